@@ -6,7 +6,7 @@
 #include <string>
 
 #include "net/win/InetHTTP.h"
-#include "payload/win/Files.h"
+#include "util/win/Files.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

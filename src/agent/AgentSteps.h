@@ -36,8 +36,6 @@ std::int32_t RunAgentCommand(std::int32_t command, std::int32_t value);
 
 // ---- Listener ("wm_LocalMsg", 1124) --------------------------------------------------------
 
-constexpr std::uint32_t kAgentCommandMessage = 1125;
-
 // Registers the window and message number that receive the agent's notifications.
 void RegisterListener(std::uintptr_t window, std::uint32_t message);
 // Posts (first, second) to the listener when both its window and its message are set.

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <initializer_list>
 
-#include "util/Utils.h"
+#include "util/Text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // HttpRules: the portable rules of the HTTP client (see HttpRules.h).
 #include "net/HttpRules.h"
 
-#include "util/Utils.h"
+#include "util/Text.h"
 
 namespace http {
 

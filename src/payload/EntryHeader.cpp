@@ -3,7 +3,7 @@
 #include "payload/EntryHeader.h"
 
 #include "util/KSUB.h"
-#include "util/Utils.h"
+#include "util/Text.h"
 
 namespace payload {
 

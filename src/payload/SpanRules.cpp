@@ -1,12 +1,11 @@
 // SpanRules: the path and command line of the spanned launcher's copy.
 #include "payload/SpanRules.h"
 
-#include "util/Utils.h"
+#include "util/Text.h"
+#include "util/PathText.h"
 
 std::string SpanCopyPath(const std::string& setupFolder, const std::string& programPath) {
-  const std::size_t cut = programPath.find_last_of("\\/:");
-  const std::string name = cut == std::string::npos ? programPath : programPath.substr(cut + 1);
-  return SetTrailingBackslash(setupFolder, true) + "Y_" + name;
+  return SetTrailingBackslash(setupFolder, true) + "Y_" + FileNamePart(programPath);
 }
 
 std::string SpanCopyArguments(const std::string& arguments, const std::string& programPath) {

@@ -8,7 +8,7 @@
 #include "payload/ClusterSize.h"
 #include "payload/Token.h"
 #include "payload/TrailerReader.h"
-#include "ui/LangStrings.h"
+#include "payload/LangStrings.h"
 #include "util/KSUB.h"
 
 namespace {

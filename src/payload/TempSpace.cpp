@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "util/Utils.h"
+#include "util/Text.h"
+#include "util/Numbers.h"
 
 namespace {
 

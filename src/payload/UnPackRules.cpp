@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "util/Utils.h"
+#include "util/Text.h"
+#include "util/Numbers.h"
 
 std::string SpanBaseName(const std::string& sourceFile) {
   const std::string suffix = ".001";

@@ -5,7 +5,8 @@
 
 #include "payload/StubImage.h"
 #include "payload/TempSpace.h"
-#include "util/Utils.h"
+#include "util/Text.h"
+#include "util/PathText.h"
 
 namespace websetup {
 
@@ -16,11 +17,6 @@ std::string DownloadQuestion(const std::string& question, const std::string& web
 
 std::string LocalSetupFile(const std::string& address, const std::string& fileName) {
   return SetTrailingBackslash(address, true) + fileName;
-}
-
-std::string FolderOfProgram(const std::string& programPath) {
-  const std::size_t cut = programPath.find_last_of('\\');
-  return cut == std::string::npos ? "" : programPath.substr(0, cut);
 }
 
 std::string WebAgentImage(std::string image) {

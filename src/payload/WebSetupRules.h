@@ -17,8 +17,6 @@ std::string DownloadQuestion(const std::string& question, const std::string& web
 // The setup file inside a folder or beside an address: address, a "\" unless it ends with one,
 // and the file name.
 std::string LocalSetupFile(const std::string& address, const std::string& fileName);
-// The folder of a program path, without its final "\" (empty when the path has none).
-std::string FolderOfProgram(const std::string& programPath);
 
 // The agent copy of a web installer's whole image: cut back to its recorded real end when fewer
 // than kAgentCutLimit bytes follow it, then the trailer's agent flag (the fifth byte from the

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "util/Utils.h"
+#include "util/Text.h"
 
 namespace msgbox {
 

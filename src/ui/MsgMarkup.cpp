@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "ui/KMsgBoxOptions.h"
-#include "util/Utils.h"
+#include "util/Text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "ui/SLangId.h"
 
 #include "util/KSUB.h"
-#include "util/Utils.h"
+#include "util/Text.h"
 
 const std::string& LanguageTable() {
   // Padded so that "=" stands in one column; the blanks mean nothing because names are trimmed.

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "util/Utils.h"
+#include "util/Text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "util/Utils.h"
+#include "util/Text.h"
 
 namespace {
 

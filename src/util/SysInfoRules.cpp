@@ -3,8 +3,9 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
-#include "util/Utils.h"
+#include "util/Text.h"
 
 namespace {
 
@@ -15,6 +16,10 @@ int ClampToInt(std::int64_t v) {
 }
 
 }  // namespace
+
+std::string BufferText(const char* buffer, std::size_t capacity) {
+  return std::string(buffer, strnlen(buffer, capacity));
+}
 
 std::string CurrentVersionKeyFor(bool windowsNT) {
   const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion";

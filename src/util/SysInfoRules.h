@@ -2,8 +2,13 @@
 // so that they are tested natively with the system's answers passed in as values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+// Text of a zero-terminated buffer of capacity bytes that the system may have filled without a
+// terminator.
+std::string BufferText(const char* buffer, std::size_t capacity);
 
 // The key that holds the registered owner and organisation; "Windows NT" on the NT platform.
 std::string CurrentVersionKeyFor(bool windowsNT);

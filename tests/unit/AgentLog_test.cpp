@@ -1,5 +1,5 @@
 // Tests for the agent log's line shape and file name.
-#include "core/AgentLog.h"
+#include "util/AgentLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Tests for the trace stream: how writes are cut into the pieces a viewer receives.
-#include "core/KDebug.h"
+#include "util/KDebug.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/TraceLines.h"
+#include "util/TraceLines.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tests for the choice of the language section and the lookups of language strings by key.
-#include "ui/LangStrings.h"
+#include "payload/LangStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests for the main window's child positions and their mirroring.
-#include "core/MainWindowLayout.h"
+#include "ui/MainWindowLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "util/Utils.h"
+#include "util/Text.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "payload/Token.h"
 #include "payload/TokenScramble.h"
 #include "payload/TrailerReader.h"
-#include "util/Utils.h"
+#include "util/Scramble.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // Tests for the choice of the run mode and the instance marker.
 #include "core/RunMode.h"
 
+#include "agent/AgentNames.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,19 +74,12 @@ TEST(RunMode, InstanceMarker) {
 TEST(RunMode, WorkingCopyClassMatchesTheCopysMarker) {
   // The plain agent finds its running copy by the class the copy registers as its marker.
   for (const char* agent : {"Product.AutoUpdate.exe", "Agent.exe", "a.b.c.exe"}) {
-    EXPECT_EQ(runmode::WorkingCopyWindowClass(agent),
+    EXPECT_EQ(agent::WorkingCopyWindowClass(agent),
               runmode::InstanceMarkerFor(true, std::string("C:\\App\\X_") + agent))
         << agent;
   }
-  EXPECT_EQ(runmode::WorkingCopyWindowClass("Product.AutoUpdate.exe"),
+  EXPECT_EQ(agent::WorkingCopyWindowClass("Product.AutoUpdate.exe"),
             ".AutoUpdate.X_Product.AutoUpdate");
-}
-
-TEST(RunMode, FileNameOf) {
-  EXPECT_EQ(runmode::FileNameOf("C:\\a\\b.exe"), "b.exe");
-  EXPECT_EQ(runmode::FileNameOf("C:b.exe"), "b.exe");
-  EXPECT_EQ(runmode::FileNameOf("b.exe"), "b.exe");
-  EXPECT_EQ(runmode::FileNameOf("C:\\a\\"), "");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "ui/native/UserLanguage.h"
 #include "util/KSUB.h"
-#include "util/Utils.h"
+#include "util/Text.h"
 
 namespace {
 

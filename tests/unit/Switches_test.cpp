@@ -1,5 +1,5 @@
 // Tests for reading switches from a raw command line.
-#include "core/Switches.h"
+#include "util/Switches.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "payload/ClusterSize.h"
 #include "payload/StubImage.h"
 #include "payload/TrailerReader.h"
-#include "ui/LangStrings.h"
+#include "payload/LangStrings.h"
 
 namespace {
 

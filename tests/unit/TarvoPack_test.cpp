@@ -17,7 +17,8 @@
 #include "payload/TrailerReader.h"
 #include "tarvo-pack/Cli.h"
 #include "tarvo-pack/HostFiles.h"
-#include "util/Utils.h"
+#include "util/Text.h"
+#include "util/Scramble.h"
 
 namespace {
 

@@ -24,12 +24,10 @@ TEST(WebSetupRules, QuestionShowsTheSizeInMegabytes) {
   EXPECT_EQ(websetup::DownloadQuestion("<size>", "1000"), "<size>") << "exact case only";
 }
 
-TEST(WebSetupRules, LocalSetupFileAndProgramFolder) {
+TEST(WebSetupRules, LocalSetupFile) {
   EXPECT_EQ(websetup::LocalSetupFile("C:\\dl", "Setup.exe"), "C:\\dl\\Setup.exe");
   EXPECT_EQ(websetup::LocalSetupFile("C:\\dl\\", "Setup.exe"), "C:\\dl\\Setup.exe");
   EXPECT_EQ(websetup::LocalSetupFile("http://h/dl", "Setup.exe"), "http://h/dl\\Setup.exe");
-  EXPECT_EQ(websetup::FolderOfProgram("C:\\a b\\Web.exe"), "C:\\a b");
-  EXPECT_EQ(websetup::FolderOfProgram("Web.exe"), "");
 }
 
 // An image of size bytes whose header records realEnd at 0xF8..0xFF, filled with 0x11.

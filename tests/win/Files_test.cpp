@@ -1,6 +1,6 @@
 // The file and disk helpers on real folders under Wine: sizes and seeks, reads and writes, free
 // space, deletion by mask and of trees (links included), searches and the self-deletion script.
-#include "payload/win/Files.h"
+#include "util/win/Files.h"
 
 #include <winioctl.h>
 

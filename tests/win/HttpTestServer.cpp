@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "WinTempFolder.h"
-#include "util/Utils.h"
-#include "util/win/SysInfo.h"
+#include "util/Text.h"
+#include "util/win/SystemLibrary.h"
 
 namespace wintest {
 namespace {

@@ -12,10 +12,10 @@
 #include "HttpTestServer.h"
 #include "TraceCapture.h"
 #include "WinTempFolder.h"
-#include "core/win/KDebugOutput.h"
+#include "util/win/KDebugOutput.h"
 #include "net/CommUtils.h"
 #include "net/win/InetHTTP.h"
-#include "payload/win/Files.h"
+#include "util/win/Files.h"
 #include "ui/KProgBar.h"
 
 namespace {

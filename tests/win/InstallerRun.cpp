@@ -9,9 +9,9 @@
 #include "TestInstaller.h"
 #include "WinTempFolder.h"
 #include "WinTestSupport.h"
-#include "payload/win/Files.h"
+#include "util/win/Files.h"
 #include "util/KSUB.h"
-#include "util/Utils.h"
+#include "util/Text.h"
 #include "util/win/WinHandles.h"
 
 namespace e2e {

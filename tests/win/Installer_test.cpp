@@ -14,7 +14,7 @@
 #include "WinTempFolder.h"
 #include "payload/PayloadWriter.h"
 #include "payload/win/SetupFolder.h"
-#include "util/Utils.h"
+#include "util/Text.h"
 #include "util/win/WinHandles.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "TraceCapture.h"
-#include "core/KDebug.h"
-#include "core/win/KDebugOutput.h"
+#include "util/KDebug.h"
+#include "util/win/KDebugOutput.h"
 
 namespace {
 

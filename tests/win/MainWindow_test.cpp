@@ -10,7 +10,7 @@
 #include "TestInstaller.h"
 #include "TraceCapture.h"
 #include "WinTempFolder.h"
-#include "core/MainWindowLayout.h"
+#include "ui/MainWindowLayout.h"
 #include "core/win/StubWin.h"
 #include "net/DownloadAbort.h"
 #include "ui/KMsgBoxAutoPlay.h"

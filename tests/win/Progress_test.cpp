@@ -7,7 +7,7 @@
 #include "ui/KProgBar.h"
 #include "ui/win/ProgressBars.h"
 #include "ui/win/ProgressCaption.h"
-#include "util/win/SysInfo.h"
+#include "util/win/Screen.h"
 
 namespace {
 

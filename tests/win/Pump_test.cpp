@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/KMsgBoxAutoPlay.h"
-#include "ui/KMsgBoxPump.h"
+#include "util/MessagePump.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "ui/SLangId.h"
 #include "util/KSUB.h"
-#include "util/Utils.h"
+#include "util/Text.h"
 
 namespace {
 

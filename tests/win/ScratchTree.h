@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "payload/win/Files.h"
+#include "util/win/Files.h"
 
 namespace wintest {
 

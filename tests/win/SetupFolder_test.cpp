@@ -12,8 +12,8 @@
 #include "TestInstaller.h"
 #include "payload/PayloadFormat.h"
 #include "payload/TGFileInfo.h"
-#include "payload/win/Files.h"
-#include "ui/LangStrings.h"
+#include "util/win/Files.h"
+#include "payload/LangStrings.h"
 
 namespace {
 

@@ -1,6 +1,13 @@
 // System-information queries under Wine, checked against the system's own answers reached by a
 // different road where there is one.
-#include "util/win/SysInfo.h"
+#include "util/win/Platform.h"
+#include "util/win/Accounts.h"
+#include "util/win/FileVersion.h"
+#include "util/win/Screen.h"
+#include "util/win/ShellOpen.h"
+#include "util/win/SystemLibrary.h"
+#include "util/win/DiagnosticMode.h"
+#include "util/win/ErrorText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +17,8 @@
 
 #include "WinTempFolder.h"
 #include "WinTestSupport.h"
-#include "util/Utils.h"
+#include "util/Text.h"
+#include "util/PathText.h"
 #include "util/win/Registry.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "TraceCapture.h"
 #include "WinTempFolder.h"
 #include "WinTestSupport.h"
-#include "core/KDebug.h"
-#include "core/win/KDebugOutput.h"
+#include "util/KDebug.h"
+#include "util/win/KDebugOutput.h"
 #include "util/win/WinHandles.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "core/win/KDebugReceiver.h"
+#include "util/win/KDebugReceiver.h"
 
 namespace wintest {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/TraceLines.h"
+#include "util/TraceLines.h"
 
 namespace wintest {
 

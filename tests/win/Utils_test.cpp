@@ -1,5 +1,7 @@
 // The system facts behind the text, number and date helpers, read from Windows itself.
-#include "util/Utils.h"
+#include "util/Text.h"
+#include "util/Numbers.h"
+#include "util/Dates.h"
 
 #include <windows.h>
 

@@ -17,7 +17,7 @@
 #include "WinTempFolder.h"
 #include "WinTestSupport.h"
 #include "payload/TempSpace.h"
-#include "payload/win/Files.h"
+#include "util/win/Files.h"
 #include "tarvo-pack/Cli.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "ViewerOutput.h"
-#include "core/KDebug.h"
-#include "core/TraceLines.h"
-#include "core/win/KDebugReceiver.h"
+#include "util/KDebug.h"
+#include "util/TraceLines.h"
+#include "util/win/KDebugReceiver.h"
 
 namespace {
 

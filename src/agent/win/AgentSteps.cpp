@@ -2,7 +2,7 @@
 // each says so in the trace and does nothing else.
 #include "agent/AgentSteps.h"
 
-#include "core/KDebug.h"
+#include "util/KDebug.h"
 
 namespace {
 

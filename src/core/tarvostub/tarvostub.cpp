@@ -1,8 +1,8 @@
 // Program entry of tarvostub.exe: the hardened start, the run, and the run's exit code.
 #include <windows.h>
 
-#include "core/KDebug.h"
-#include "core/StubState.h"
+#include "util/KDebug.h"
+#include "payload/StubState.h"
 #include "core/win/Global.h"
 #include "core/win/StubMain.h"
 

@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "core/win/KDebugOutput.h"
-#include "util/win/SysInfo.h"
+#include "util/win/KDebugOutput.h"
+#include "util/win/SystemLibrary.h"
 
 namespace {
 

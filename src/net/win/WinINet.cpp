@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "util/win/SysInfo.h"
+#include "util/win/SystemLibrary.h"
 #include "util/win/WinHandles.h"
 
 namespace wininet {

@@ -1,13 +1,14 @@
 // SetupFolder: the extraction folder, the roomier-drive fallback and the temporary-drive question.
 #include "payload/win/SetupFolder.h"
 
-#include "core/KDebug.h"
+#include "util/KDebug.h"
 #include "payload/TGFileInfo.h"
 #include "payload/TempSpace.h"
-#include "payload/win/Files.h"
+#include "util/win/Files.h"
 #include "ui/KMsgBox.h"
 #include "ui/KMsgBoxOptions.h"
-#include "util/Utils.h"
+#include "util/Text.h"
+#include "util/Numbers.h"
 
 namespace {
 

@@ -3,13 +3,14 @@
 
 #include <windows.h>
 
-#include "core/KDebug.h"
-#include "core/ProcessFacts.h"
-#include "core/win/ProcessSwitches.h"
+#include "util/KDebug.h"
+#include "util/ProcessFacts.h"
+#include "util/win/ProcessSwitches.h"
 #include "payload/SetupSteps.h"
 #include "payload/SpanRules.h"
 #include "payload/win/SetupFolder.h"
 #include "util/RegistryText.h"
+#include "util/win/ProcessStart.h"
 #include "util/win/Registry.h"
 
 bool IsForcePrompt() {
@@ -26,20 +27,13 @@ void StartSpanCopy() {
                << EndLine;
     return;
   }
-  std::string line = SpanCopyCommandLine(copy, SpanCopyArguments(CommandArguments(), program));
+  const std::string line =
+      SpanCopyCommandLine(copy, SpanCopyArguments(CommandArguments(), program));
   TracePid() << " StartSpanCopy: " << line << EndLine;
-  STARTUPINFOA si{};
-  si.cb = sizeof(si);
-  si.dwFlags = STARTF_USESHOWWINDOW;
-  si.wShowWindow = SW_HIDE;
-  PROCESS_INFORMATION pi{};
-  // Named on its own as well: the setup folder may hold blanks.
-  if (CreateProcessA(copy.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                     &pi)) {
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-  } else {
-    TracePid() << " StartSpanCopy: the copy did not start (error " << GetLastError() << ")"
-               << EndLine;
-  }
+  ProcessStart start;
+  start.program = copy;
+  start.commandLine = line;
+  start.showCommand = SW_HIDE;
+  DWORD error = 0;
+  StartProgram(start, "StartSpanCopy", error);
 }

@@ -4,28 +4,29 @@
 
 #include <windows.h>
 
-#include "core/KDebug.h"
-#include "core/MainWindowLayout.h"
-#include "core/ProcessFacts.h"
+#include "util/KDebug.h"
+#include "ui/MainWindowLayout.h"
+#include "util/ProcessFacts.h"
 #include "core/RunMode.h"
-#include "core/StubState.h"
-#include "core/win/ProcessSwitches.h"
+#include "payload/StubState.h"
+#include "util/win/ProcessSwitches.h"
 #include "core/win/StubWin.h"
 #include "payload/EngineCommand.h"
 #include "payload/SetupSteps.h"
 #include "payload/TGFileInfo.h"
 #include "payload/UnPackRules.h"
-#include "payload/win/Files.h"
+#include "util/win/Files.h"
 #include "payload/win/SetupFolder.h"
 #include "payload/win/Spanned.h"
 #include "payload/win/UnPack.h"
 #include "payload/win/WebSetup.h"
 #include "ui/KMsgBox.h"
-#include "ui/KMsgBoxPump.h"
+#include "util/MessagePump.h"
 #include "ui/KProgBar.h"
 #include "ui/win/ProgressCaption.h"
 #include "util/win/IniFiles.h"
-#include "util/Utils.h"
+#include "util/PathText.h"
+#include "util/win/ProcessStart.h"
 #include "util/win/WinHandles.h"
 
 namespace {
@@ -43,8 +44,7 @@ struct Shortcuts {
 };
 
 std::string ProgramFolder() {
-  const std::string program = ProgramFullPath();
-  return program.substr(0, program.size() - runmode::FileNameOf(program).size());
+  return FolderPart(ProgramFullPath());
 }
 
 Shortcuts RememberShortcuts() {
@@ -75,23 +75,11 @@ void WaitForProcess(HANDLE process) {
 // Starts the engine shown or hidden; the process handle, or none with the system's error code.
 win::UniqueHandle StartEngine(const std::string& program, const std::string& commandLine,
                               bool foreground, DWORD& error) {
-  STARTUPINFOA si{};
-  si.cb = sizeof(si);
-  si.dwFlags = STARTF_USESHOWWINDOW;
-  si.wShowWindow = foreground ? SW_SHOW : SW_HIDE;
-  PROCESS_INFORMATION pi{};
-  std::string line = commandLine;
-  // The program is named on its own as well: the folder may hold blanks, and the unquoted path at
-  // the head of the line must not make the system try shorter names first.
-  if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &si, &pi)) {
-    error = GetLastError();
-    TracePid() << " RunSetup: the engine did not start (error " << error << ")" << EndLine;
-    return win::UniqueHandle();
-  }
-  CloseHandle(pi.hThread);
-  error = 0;
-  return win::UniqueHandle(pi.hProcess);
+  ProcessStart start;
+  start.program = program;
+  start.commandLine = commandLine;
+  start.showCommand = foreground ? SW_SHOW : SW_HIDE;
+  return StartProgram(start, "RunSetup", error);
 }
 
 // Starts the engine, waits for it and its dialogs, takes over its exit code; true when it deleted

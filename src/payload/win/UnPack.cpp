@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/KDebug.h"
+#include "util/KDebug.h"
 #include "core/RunMode.h"
 #include "payload/ByteSource.h"
 #include "payload/Checksum.h"
@@ -13,37 +13,23 @@
 #include "payload/StubImage.h"
 #include "payload/TrailerReader.h"
 #include "payload/UnPackRules.h"
-#include "payload/win/Files.h"
+#include "util/win/Files.h"
 #include "ui/KMsgBox.h"
 #include "ui/KMsgBoxAutoPlay.h"
-#include "ui/KMsgBoxPump.h"
-#include "util/win/SysInfo.h"
-#include "util/Utils.h"
+#include "util/MessagePump.h"
+#include "util/win/ErrorText.h"
+#include "util/PathText.h"
 #include "util/win/WinHandles.h"
 
 namespace {
 
 int failedWrites = 0;  // for the whole process: only the first failure of a run is shown
 
-std::string SystemErrorText(DWORD code) {
-  SetLastError(code);
-  return LastErrorText();
-}
-
-void SetFileDosTime(HANDLE file, std::uint32_t dosDateTime) {
-  FILETIME local{};
-  FILETIME utc{};
-  if (DosDateTimeToFileTime(HIWORD(dosDateTime), LOWORD(dosDateTime), &local) &&
-      LocalFileTimeToFileTime(&local, &utc)) {
-    SetFileTime(file, nullptr, nullptr, &utc);
-  }
-}
-
 void ReportFailedWrite(const std::string& path, std::uint64_t dataSize, DWORD error, int charset) {
   TracePid() << " UnPackSetup: unable to save " << path << " (error " << error << ")" << EndLine;
   if (++failedWrites != 1) return;
-  const std::string report = WriteFailureReport(SystemErrorText(error), dataSize,
-                                                FileSizeByName(path), DiskFreeSpace(path));
+  const std::string report =
+      WriteFailureReport(ErrorText(error), dataSize, FileSizeByName(path), DiskFreeSpace(path));
   ShowErrorBox(0, WriteFailureText(path, report), "", "", charset);
 }
 
@@ -97,7 +83,7 @@ class FolderSink final : public payload::EntrySink {
   }
 
   void End(bool ok, const std::string&) override {
-    if (ok && !failed_ && dosTime_ != 0) SetFileDosTime(file_.get(), dosTime_);
+    if (ok && !failed_ && dosTime_ != 0) SetFileDosDate(file_.get(), dosTime_);
     file_.reset();
     if (failed_) ReportFailedWrite(path_, dataSize_, error_, charset_);
   }
@@ -128,7 +114,7 @@ class FolderSink final : public payload::EntrySink {
 // entries.
 void WriteAgentCopy(const std::string& source, const std::string& destFolder,
                     const std::string& agentName, std::int64_t entriesStart) {
-  const std::string agentFile = runmode::FileNameOf(agentName);
+  const std::string agentFile = FileNamePart(agentName);
   if (agentFile.empty() || !IsAgentSource(source)) return;
   if (!payload::IsPlainFileName(agentFile)) {
     TracePid() << " UnPackSetup: no agent copy under the name \"" << agentFile << "\"" << EndLine;
@@ -199,7 +185,7 @@ class SetWalk {
   void MakeFolder() {
     if (ForceDirectories(destFolder_)) return;
     const DWORD error = GetLastError();
-    ShowErrorBox(0, CreateFolderFailureText(destFolder_, SystemErrorText(error)), "", "",
+    ShowErrorBox(0, CreateFolderFailureText(destFolder_, ErrorText(error)), "", "",
                  prompt_.charset);
   }
 

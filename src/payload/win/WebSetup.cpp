@@ -3,20 +3,21 @@
 
 #include <windows.h>
 
-#include "core/KDebug.h"
-#include "core/ProcessFacts.h"
-#include "core/StubState.h"
-#include "core/win/ProcessSwitches.h"
+#include "util/KDebug.h"
+#include "util/ProcessFacts.h"
+#include "payload/StubState.h"
+#include "util/win/ProcessSwitches.h"
 #include "core/win/StubWin.h"
 #include "net/CommUtils.h"
 #include "net/win/InetHTTP.h"
 #include "payload/TGFileInfo.h"
 #include "payload/WebSetupRules.h"
-#include "payload/win/Files.h"
+#include "util/win/Files.h"
+#include "util/PathText.h"
 #include "payload/win/SetupFolder.h"
 #include "payload/win/StubSetup.h"
 #include "ui/KMsgBox.h"
-#include "ui/KMsgBoxPump.h"
+#include "util/MessagePump.h"
 #include "ui/KProgBar.h"
 #include "ui/win/ProgressCaption.h"
 
@@ -88,7 +89,7 @@ void WebSetupTick() {
   const std::string agentName = own.MakesAgent() ? own.GetAgentFileName() : "";
   if (!agentName.empty()) WriteWebAgentCopy(agentName);
   if (!own.IsWebAlwaysDownload()) {
-    const std::string folder = websetup::FolderOfProgram(ProgramFullPath());
+    const std::string folder = ParentFolder(ProgramFullPath());
     if (FileExists(websetup::LocalSetupFile(folder, own.GetWebFileName()))) address = folder;
   }
   WebDownload(SetupFolder(), address, own.GetWebFileName());

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/KDebug.h"
+#include "util/KDebug.h"
 #include "ui/KMsgBoxAutoPlay.h"
 #include "ui/KMsgBoxFont.h"
 #include "ui/KMsgBoxKeys.h"
 #include "ui/KMsgBoxLayout.h"
 #include "ui/KMsgBoxOptions.h"
-#include "ui/KMsgBoxPump.h"
+#include "util/MessagePump.h"
 #include "ui/MsgMarkup.h"
 #include "util/win/WinHandles.h"
 

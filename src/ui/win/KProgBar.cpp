@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "ui/KMsgBoxPump.h"
+#include "util/MessagePump.h"
 #include "ui/win/ProgressBars.h"
 
 namespace {

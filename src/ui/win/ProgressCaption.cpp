@@ -1,8 +1,8 @@
 // ProgressCaption: the caption line above the progress bars, in the language's font and direction.
 #include "ui/win/ProgressCaption.h"
 
-#include "core/MainWindowLayout.h"
-#include "util/win/SysInfo.h"
+#include "ui/MainWindowLayout.h"
+#include "util/win/Screen.h"
 #include "util/win/WinHandles.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <windows.h>
 
-#include "core/KDebug.h"
-#include "util/Utils.h"
-#include "util/win/SysInfo.h"
+#include "util/KDebug.h"
+#include "util/Text.h"
+#include "util/win/ErrorText.h"
 
 namespace {
 
