@@ -3,8 +3,8 @@
 
 #include "agent/AgentNames.h"
 
-#include "util/Text.h"
 #include "util/PathText.h"
+#include "util/Text.h"
 
 namespace runmode {
 

@@ -1,8 +1,8 @@
 // EngineCommand: the engine's command line and the names of the hand-off atom and dialog class.
 #include "payload/EngineCommand.h"
 
-#include "util/Text.h"
 #include "util/PathText.h"
+#include "util/Text.h"
 
 std::string ThreadTag(std::uint32_t threadId) {
   return "_" + std::to_string(threadId);

@@ -1,8 +1,8 @@
 // SpanRules: the path and command line of the spanned launcher's copy.
 #include "payload/SpanRules.h"
 
-#include "util/Text.h"
 #include "util/PathText.h"
+#include "util/Text.h"
 
 std::string SpanCopyPath(const std::string& setupFolder, const std::string& programPath) {
   return SetTrailingBackslash(setupFolder, true) + "Y_" + FileNamePart(programPath);

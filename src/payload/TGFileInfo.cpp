@@ -6,9 +6,9 @@
 #include <climits>
 
 #include "payload/ClusterSize.h"
+#include "payload/LangStrings.h"
 #include "payload/Token.h"
 #include "payload/TrailerReader.h"
-#include "payload/LangStrings.h"
 #include "util/KSUB.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "util/Text.h"
 #include "util/Numbers.h"
+#include "util/Text.h"
 
 namespace {
 

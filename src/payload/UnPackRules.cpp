@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "util/Text.h"
 #include "util/Numbers.h"
+#include "util/Text.h"
 
 std::string SpanBaseName(const std::string& sourceFile) {
   const std::string suffix = ".001";

@@ -5,8 +5,8 @@
 
 #include "payload/StubImage.h"
 #include "payload/TempSpace.h"
-#include "util/Text.h"
 #include "util/PathText.h"
+#include "util/Text.h"
 
 namespace websetup {
 

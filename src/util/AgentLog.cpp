@@ -3,10 +3,10 @@
 
 #include <fstream>
 
-#include "util/ProcessFacts.h"
-#include "util/Numbers.h"
 #include "util/Dates.h"
+#include "util/Numbers.h"
 #include "util/PathText.h"
+#include "util/ProcessFacts.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "util/KSUB.h"
-#include "util/SysFacts.h"
 #include "util/Numbers.h"
+#include "util/SysFacts.h"
 #include "util/Text.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include "util/Switches.h"
 
 #include "util/KSUB.h"
-#include "util/Text.h"
 #include "util/PathText.h"
+#include "util/Text.h"
 
 namespace {
 

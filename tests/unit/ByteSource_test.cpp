@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "PayloadTestImage.h"
-#include "TempDir.h"
 #include "payload/Checksum.h"
 #include "payload/TrailerReader.h"
+#include "PayloadTestImage.h"
+#include "TempDir.h"
 
 namespace {
 

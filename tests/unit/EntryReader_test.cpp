@@ -7,10 +7,10 @@
 #include <functional>
 #include <vector>
 
-#include "PayloadTestImage.h"
-#include "TempDir.h"
 #include "payload/Inflater.h"
 #include "payload/TrailerReader.h"
+#include "PayloadTestImage.h"
+#include "TempDir.h"
 
 namespace {
 

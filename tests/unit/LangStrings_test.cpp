@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/SLangId.h"
 #include "ui/native/UserLanguage.h"
+#include "ui/SLangId.h"
 
 namespace {
 

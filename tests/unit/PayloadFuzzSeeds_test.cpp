@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "PayloadTestImage.h"
 #include "payload/EntryReader.h"
 #include "payload/TGFileInfo.h"
 #include "payload/TrailerReader.h"
+#include "PayloadTestImage.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "PayloadTestImage.h"
-#include "TempDir.h"
 #include "payload/ByteSource.h"
 #include "payload/Checksum.h"
 #include "payload/EntryReader.h"
@@ -17,6 +15,8 @@
 #include "payload/Token.h"
 #include "payload/TokenScramble.h"
 #include "payload/TrailerReader.h"
+#include "PayloadTestImage.h"
+#include "TempDir.h"
 #include "util/Scramble.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <functional>
 
-#include "PayloadTestImage.h"
-#include "TempDir.h"
 #include "payload/Checksum.h"
 #include "payload/ClusterSize.h"
+#include "payload/LangStrings.h"
 #include "payload/StubImage.h"
 #include "payload/TrailerReader.h"
-#include "payload/LangStrings.h"
+#include "PayloadTestImage.h"
+#include "TempDir.h"
 
 namespace {
 

@@ -6,9 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "TempDir.h"
-#include "payload/ByteSource.h"
 #include "payload/BuildRandom.h"
+#include "payload/ByteSource.h"
 #include "payload/Checksum.h"
 #include "payload/PayloadFormat.h"
 #include "payload/StubImage.h"
@@ -17,8 +16,9 @@
 #include "payload/TrailerReader.h"
 #include "tarvo-pack/Cli.h"
 #include "tarvo-pack/HostFiles.h"
-#include "util/Text.h"
+#include "TempDir.h"
 #include "util/Scramble.h"
+#include "util/Text.h"
 
 namespace {
 

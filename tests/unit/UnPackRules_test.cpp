@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "payload/TrailerReader.h"
 #include "payload/ByteSource.h"
+#include "payload/TrailerReader.h"
 
 namespace {
 

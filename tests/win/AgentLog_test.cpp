@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "payload/PayloadFormat.h"
 #include "TestInstaller.h"
 #include "TraceCapture.h"
 #include "WinTempFolder.h"
-#include "payload/PayloadFormat.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ScratchTree.h"
-#include "WinTestSupport.h"
 #include "util/win/WinHandles.h"
+#include "WinTestSupport.h"
 
 namespace {
 

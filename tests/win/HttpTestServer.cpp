@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
-#include "WinTempFolder.h"
 #include "util/Text.h"
 #include "util/win/SystemLibrary.h"
+#include "WinTempFolder.h"
 
 namespace wintest {
 namespace {

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "HttpTestServer.h"
-#include "TraceCapture.h"
-#include "WinTempFolder.h"
-#include "util/win/KDebugOutput.h"
 #include "net/CommUtils.h"
 #include "net/win/InetHTTP.h"
-#include "util/win/Files.h"
+#include "TraceCapture.h"
 #include "ui/KProgBar.h"
+#include "util/win/Files.h"
+#include "util/win/KDebugOutput.h"
+#include "WinTempFolder.h"
 
 namespace {
 

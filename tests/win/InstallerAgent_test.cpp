@@ -10,10 +10,10 @@
 #include <string>
 
 #include "InstallerRun.h"
-#include "WinTempFolder.h"
 #include "payload/TGFileInfo.h"
 #include "payload/TokenScramble.h"
 #include "tarvo-pack/Cli.h"
+#include "WinTempFolder.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "TestInstaller.h"
-#include "WinTempFolder.h"
-#include "WinTestSupport.h"
-#include "util/win/Files.h"
 #include "util/KSUB.h"
 #include "util/Text.h"
+#include "util/win/Files.h"
 #include "util/win/WinHandles.h"
+#include "WinTempFolder.h"
+#include "WinTestSupport.h"
 
 namespace e2e {
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "BoxDriver.h"
+#include "payload/PayloadWriter.h"
 #include "ScratchTree.h"
 #include "TraceCapture.h"
-#include "payload/PayloadWriter.h"
 
 namespace e2e {
 

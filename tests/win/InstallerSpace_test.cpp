@@ -9,8 +9,8 @@
 #include <string>
 
 #include "InstallerRun.h"
-#include "TestInstaller.h"
 #include "payload/win/SetupFolder.h"
+#include "TestInstaller.h"
 
 namespace {
 

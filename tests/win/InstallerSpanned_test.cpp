@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "InstallerRun.h"
-#include "WinTempFolder.h"
 #include "payload/win/SetupFolder.h"
 #include "tarvo-pack/Spanner.h"
+#include "WinTempFolder.h"
 
 namespace {
 

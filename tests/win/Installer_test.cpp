@@ -10,12 +10,12 @@
 #include <string>
 
 #include "InstallerRun.h"
-#include "TestInstaller.h"
-#include "WinTempFolder.h"
 #include "payload/PayloadWriter.h"
 #include "payload/win/SetupFolder.h"
+#include "TestInstaller.h"
 #include "util/Text.h"
 #include "util/win/WinHandles.h"
+#include "WinTempFolder.h"
 
 namespace {
 

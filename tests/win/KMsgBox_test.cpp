@@ -14,11 +14,11 @@
 
 #include "BoxDriver.h"
 #include "TestInstaller.h"
-#include "WinTempFolder.h"
-#include "WinTestSupport.h"
 #include "ui/KMsgBoxAutoPlay.h"
 #include "ui/KMsgBoxOptions.h"
 #include "util/win/WinHandles.h"
+#include "WinTempFolder.h"
+#include "WinTestSupport.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "TestInstaller.h"
-#include "TraceCapture.h"
-#include "WinTempFolder.h"
-#include "ui/MainWindowLayout.h"
 #include "core/win/StubWin.h"
 #include "net/DownloadAbort.h"
+#include "TestInstaller.h"
+#include "TraceCapture.h"
 #include "ui/KMsgBoxAutoPlay.h"
+#include "ui/MainWindowLayout.h"
+#include "WinTempFolder.h"
 
 namespace {
 

@@ -7,8 +7,6 @@
 #include <string>
 
 #include "../unit/PayloadTestImage.h"
-#include "WinTempFolder.h"
-#include "WinTestSupport.h"
 #include "payload/Checksum.h"
 #include "payload/ClusterSize.h"
 #include "payload/EntryReader.h"
@@ -16,6 +14,8 @@
 #include "payload/TGFileInfo.h"
 #include "payload/TrailerReader.h"
 #include "util/win/WinHandles.h"
+#include "WinTempFolder.h"
+#include "WinTestSupport.h"
 
 namespace {
 

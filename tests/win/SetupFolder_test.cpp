@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "BoxDriver.h"
-#include "ScratchTree.h"
-#include "TestInstaller.h"
+#include "payload/LangStrings.h"
 #include "payload/PayloadFormat.h"
 #include "payload/TGFileInfo.h"
+#include "ScratchTree.h"
+#include "TestInstaller.h"
 #include "util/win/Files.h"
-#include "payload/LangStrings.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "TestInstaller.h"
+#include "util/win/WinHandles.h"
 #include "WinTempFolder.h"
 #include "WinTestSupport.h"
-#include "util/win/WinHandles.h"
 
 namespace {
 

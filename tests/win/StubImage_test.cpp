@@ -1,4 +1,5 @@
-// Checks what tarvostub.exe carries as a file: header layout, version, manifest, icon; and that it runs.
+// Checks what tarvostub.exe carries as a file: header layout, version, manifest, icon; and that it
+// runs.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "BoxDriver.h"
-#include "payload/UnPackRules.h"
+#include "payload/ExitCodes.h"
 #include "TestInstaller.h"
 #include "WinTestSupport.h"
 
@@ -64,7 +65,7 @@ TEST(StubImage, BareStubRunsAndReportsItsMissingPayload) {
   ASSERT_TRUE(boxdriver::ReadBox(box, contents));
   ASSERT_EQ(contents.buttons.size(), 1u);
   EXPECT_TRUE(boxdriver::ClickButton(box, 0));
-  EXPECT_EQ(stub.WaitExit(20000), static_cast<DWORD>(kDamagedSetupExitCode));
+  EXPECT_EQ(stub.WaitExit(20000), static_cast<DWORD>(exitcode::kDamagedSetup));
 }
 
 }  // namespace

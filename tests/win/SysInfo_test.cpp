@@ -1,13 +1,13 @@
 // System-information queries under Wine, checked against the system's own answers reached by a
 // different road where there is one.
-#include "util/win/Platform.h"
 #include "util/win/Accounts.h"
+#include "util/win/DiagnosticMode.h"
+#include "util/win/ErrorText.h"
 #include "util/win/FileVersion.h"
+#include "util/win/Platform.h"
 #include "util/win/Screen.h"
 #include "util/win/ShellOpen.h"
 #include "util/win/SystemLibrary.h"
-#include "util/win/DiagnosticMode.h"
-#include "util/win/ErrorText.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "util/PathText.h"
+#include "util/Text.h"
+#include "util/win/Registry.h"
 #include "WinTempFolder.h"
 #include "WinTestSupport.h"
-#include "util/Text.h"
-#include "util/PathText.h"
-#include "util/win/Registry.h"
 
 namespace {
 

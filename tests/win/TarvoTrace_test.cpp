@@ -7,11 +7,11 @@
 #include <string>
 
 #include "TraceCapture.h"
-#include "WinTempFolder.h"
-#include "WinTestSupport.h"
 #include "util/KDebug.h"
 #include "util/win/KDebugOutput.h"
 #include "util/win/WinHandles.h"
+#include "WinTempFolder.h"
+#include "WinTestSupport.h"
 
 namespace {
 

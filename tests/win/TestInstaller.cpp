@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "WinTempFolder.h"
-#include "WinTestSupport.h"
 #include "payload/PayloadFormat.h"
 #include "payload/PayloadWriter.h"
+#include "WinTempFolder.h"
+#include "WinTestSupport.h"
 
 namespace wintest {
 namespace {

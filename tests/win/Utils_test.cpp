@@ -1,7 +1,7 @@
 // The system facts behind the text, number and date helpers, read from Windows itself.
-#include "util/Text.h"
-#include "util/Numbers.h"
 #include "util/Dates.h"
+#include "util/Numbers.h"
+#include "util/Text.h"
 
 #include <windows.h>
 

@@ -14,11 +14,11 @@
 
 #include "HttpTestServer.h"
 #include "InstallerRun.h"
+#include "payload/TempSpace.h"
+#include "tarvo-pack/Cli.h"
+#include "util/win/Files.h"
 #include "WinTempFolder.h"
 #include "WinTestSupport.h"
-#include "payload/TempSpace.h"
-#include "util/win/Files.h"
-#include "tarvo-pack/Cli.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "ViewerOutput.h"
 #include "util/KDebug.h"
 #include "util/TraceLines.h"
 #include "util/win/KDebugReceiver.h"
+#include "ViewerOutput.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // SetupFolder: the extraction folder, the roomier-drive fallback and the temporary-drive question.
 #include "payload/win/SetupFolder.h"
 
-#include "util/KDebug.h"
-#include "payload/TGFileInfo.h"
 #include "payload/TempSpace.h"
-#include "util/win/Files.h"
+#include "payload/TGFileInfo.h"
 #include "ui/KMsgBox.h"
 #include "ui/KMsgBoxOptions.h"
-#include "util/Text.h"
+#include "util/KDebug.h"
 #include "util/Numbers.h"
+#include "util/Text.h"
+#include "util/win/Files.h"
 
 namespace {
 

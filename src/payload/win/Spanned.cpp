@@ -3,14 +3,14 @@
 
 #include <windows.h>
 
-#include "util/KDebug.h"
-#include "util/ProcessFacts.h"
-#include "util/win/ProcessSwitches.h"
 #include "payload/SetupSteps.h"
 #include "payload/SpanRules.h"
 #include "payload/win/SetupFolder.h"
+#include "util/KDebug.h"
+#include "util/ProcessFacts.h"
 #include "util/RegistryText.h"
 #include "util/win/ProcessStart.h"
+#include "util/win/ProcessSwitches.h"
 #include "util/win/Registry.h"
 
 bool IsForcePrompt() {

@@ -1,31 +1,28 @@
-// StubSetup: SetupTick, RunSetup and the engine hand-off, and the setup folder's removal at the
-// main window's teardown.
+// StubSetup: RunSetup and the engine hand-off, and the setup folder's removal at the main window's
+// teardown.
 #include "payload/win/StubSetup.h"
 
 #include <windows.h>
 
-#include "util/KDebug.h"
-#include "ui/MainWindowLayout.h"
-#include "util/ProcessFacts.h"
-#include "core/RunMode.h"
-#include "payload/StubState.h"
-#include "util/win/ProcessSwitches.h"
-#include "core/win/StubWin.h"
 #include "payload/EngineCommand.h"
+#include "payload/ExitCodes.h"
 #include "payload/SetupSteps.h"
+#include "payload/StubState.h"
 #include "payload/TGFileInfo.h"
 #include "payload/UnPackRules.h"
-#include "util/win/Files.h"
+#include "payload/win/SetupContext.h"
 #include "payload/win/SetupFolder.h"
 #include "payload/win/Spanned.h"
 #include "payload/win/UnPack.h"
-#include "payload/win/WebSetup.h"
 #include "ui/KMsgBox.h"
-#include "util/MessagePump.h"
 #include "ui/KProgBar.h"
 #include "ui/win/ProgressCaption.h"
-#include "util/win/IniFiles.h"
+#include "util/KDebug.h"
+#include "util/MessagePump.h"
 #include "util/PathText.h"
+#include "util/ProcessFacts.h"
+#include "util/win/Files.h"
+#include "util/win/IniFiles.h"
 #include "util/win/ProcessStart.h"
 #include "util/win/WinHandles.h"
 
@@ -47,8 +44,8 @@ std::string ProgramFolder() {
   return FolderPart(ProgramFullPath());
 }
 
-Shortcuts RememberShortcuts() {
-  const std::string original = ProgramFolder() + FileInfo().GetOriginalFileName();
+Shortcuts RememberShortcuts(const TGFileInfo& own) {
+  const std::string original = ProgramFolder() + own.GetOriginalFileName();
   return {ReadIniString(original, "UnInstall", "StartUpLink", ""),
           ReadIniString(original, "UnInstall", "CheckforNewUpdateLink", "")};
 }
@@ -58,8 +55,8 @@ void RemoveShortcut(const std::string& info, const char* key, const std::string&
     DeleteFileA(link.c_str());
 }
 
-void RemoveShortcuts(const Shortcuts& links) {
-  const std::string info = ProgramFolder() + FileInfo().GetInfoFileName();
+void RemoveShortcuts(const TGFileInfo& own, const Shortcuts& links) {
+  const std::string info = ProgramFolder() + own.GetInfoFileName();
   RemoveShortcut(info, "RemoveStartUpShortcut", links.startUp);
   RemoveShortcut(info, "RemoveCheckForNewUpdateShortcut", links.checkForUpdate);
 }
@@ -84,12 +81,13 @@ win::UniqueHandle StartEngine(const std::string& program, const std::string& com
 
 // Starts the engine, waits for it and its dialogs, takes over its exit code; true when it deleted
 // the hand-off atom.
-bool RunEngine(const std::string& folder, const std::string& engineEntry,
-               const std::string& extraArgs, bool foreground) {
+bool RunEngine(const SetupContext& ctx, const std::string& folder, const std::string& engineEntry,
+               const std::string& extraArgs) {
+  const bool foreground = !ctx.hide;
   const std::string tag = ThreadTag(GetCurrentThreadId());
   const EngineLaunch launch{folder, engineEntry,       extraArgs,
                             tag,    ProgramFullPath(), ThisIs_AutoUpdateProg()};
-  const Shortcuts links = RememberShortcuts();
+  const Shortcuts links = RememberShortcuts(ctx.own);
   const std::string cmd = EngineCommandLine(launch);
   TracePid() << " ==== WinExec(Engine.exe) >>" << cmd << "<<" << EndLine;
   const std::string atomName = HandOffAtomName(tag);
@@ -98,7 +96,7 @@ bool RunEngine(const std::string& folder, const std::string& engineEntry,
   const win::UniqueHandle process =
       StartEngine(SetTrailingBackslash(folder, true) + EngineFileName(engineEntry), cmd, foreground,
                   startError);
-  ShowWindow(StubWin::MainWindow(), SW_HIDE);
+  ShowWindow(ctx.mainWindow, SW_HIDE);
   YieldWait(0, 1000);
   WaitForProcess(process.get());
   DWORD code = 0;
@@ -113,68 +111,59 @@ bool RunEngine(const std::string& folder, const std::string& engineEntry,
   const ATOM atom = GlobalFindAtomA(atomName.c_str());
   const bool result = atom == 0;
   if (!result) GlobalDeleteAtom(atom);
-  if (result) RemoveShortcuts(links);
+  if (result) RemoveShortcuts(ctx.own, links);
   return result;
+}
+
+// The exit code of a run whose extraction started no engine.
+int NoEngineExitCode(const UnPackResult& unpacked) {
+  if (!unpacked.checksumOK || !unpacked.intact) return exitcode::kDamagedSetup;
+  if (unpacked.diskCancelled) return exitcode::kDiskCancelled;
+  return exitcode::kNoEngine;
 }
 
 }  // namespace
 
-bool RunSetup(const std::string& folder, const std::string& sourceFile,
-              const std::string& agentName, bool foreground, const std::string& extraArgs) {
+bool RunSetup(const SetupContext& ctx, const std::string& folder, const std::string& sourceFile,
+              const std::string& agentName, const std::string& extraArgs) {
+  const bool foreground = !ctx.hide;
   bool result = false;
   const TGFileInfo reader(sourceFile);
   std::string target = folder;
-  if (reader.ShowActivityBar()) ShowWindow(StubWin::ActivityBar(), SW_SHOW);
-  SetProgressCaption(StubWin::CaptionLabel(), reader.GetLangString("s1", "Extracting Files..."),
+  if (reader.ShowActivityBar()) ShowWindow(ctx.activityBar, SW_SHOW);
+  SetProgressCaption(ctx.captionLabel, reader.GetLangString("s1", "Extracting Files..."),
                      reader.GetLangFontName(), reader.GetLangCharset(), reader.GetLangFontSize());
   if (!EnoughTempSpace(target, sourceFile) && FindRoomierDrive()) {
     const std::string alternative = AlternativeFolder();
     if (!alternative.empty()) target = alternative;
   }
   Trace() << "========= ForegroundOp=" << foreground << " ==========" << EndLine;
-  const bool go = !foreground || ConfirmTempSpace(target, sourceFile, reader);
-  if (go) {
-    const std::string buttons = reader.GetLangString("BtnText", kDefaultButtons);
-    const DiskPrompt prompt{reader.GetLangString("s8", kDefaultDiskPrompt),
-                            reader.GetLangString("Attention", "Attention"), buttons,
-                            reader.GetLangCharset()};
-    const bool forcePrompt = IsForcePrompt();
-    if (foreground) ShowWindow(StubWin::MainWindow(), SW_SHOW);
-    YieldWait(0, 1000);
-    bool checksumOK = false;
-    std::string engineEntry;
-    const bool intact = UnPackSetup(sourceFile, target, agentName, checksumOK, &ProgressProc,
-                                    prompt, forcePrompt, engineEntry);
-    YieldWait(0, 1000);
-    if (!engineEntry.empty() && checksumOK)
-      result = RunEngine(target, engineEntry, extraArgs, foreground);
-    if (!checksumOK) {
-      ShowErrorBox(0, reader.GetLangString("s7", kDefaultBadCrc),
-                   reader.GetLangString("Error", "Error"), buttons, reader.GetLangCharset());
-    }
-    if (!checksumOK || !intact) SetStubExitCode(kDamagedSetupExitCode);
+  if (foreground && !ConfirmTempSpace(target, sourceFile, reader)) {
+    SetStubExitCode(exitcode::kSpaceDeclined);
+    RemoveAlternativeFolder();
+    return false;
+  }
+  const std::string buttons = reader.GetLangString("BtnText", kDefaultButtons);
+  const DiskPrompt prompt{reader.GetLangString("s8", kDefaultDiskPrompt),
+                          reader.GetLangString("Attention", "Attention"), buttons,
+                          reader.GetLangCharset()};
+  const bool forcePrompt = IsForcePrompt();
+  if (foreground) ShowWindow(ctx.mainWindow, SW_SHOW);
+  YieldWait(0, 1000);
+  const UnPackResult unpacked =
+      UnPackSetup(sourceFile, target, agentName, &ProgressProc, prompt, forcePrompt);
+  YieldWait(0, 1000);
+  if (!unpacked.engineEntry.empty() && unpacked.checksumOK) {
+    result = RunEngine(ctx, target, unpacked.engineEntry, extraArgs);
+  } else {
+    SetStubExitCode(NoEngineExitCode(unpacked));
+  }
+  if (!unpacked.checksumOK) {
+    ShowErrorBox(0, reader.GetLangString("s7", kDefaultBadCrc),
+                 reader.GetLangString("Error", "Error"), buttons, reader.GetLangCharset());
   }
   RemoveAlternativeFolder();
   return result;
-}
-
-void SetupTick() {
-  // Any later tick (every timer identifier counts) finds the work done or under way.
-  static bool started = false;
-  KillTimer(StubWin::MainWindow(), mainwindow::kTimerId);
-  if (started) return;
-  started = true;
-  const std::string agentName = FileInfo().MakesAgent() ? FileInfo().GetAgentFileName() : "";
-  if (FileInfo().IsWebInstaller()) {
-    WebSetupTick();
-  } else {
-    const std::string source = GetSwitch("/SpanDiskFName1=", "");
-    const bool hide = HasSwitch("/hide") || FileInfo().IsHidden();
-    RunSetup(SetupFolder(), source.empty() ? ProgramFullPath() : source, agentName, !hide,
-             CommandArguments());
-  }
-  RemoveTree(SetupFolder(), false);
-  PostQuitMessage(0);
 }
 
 void RemoveSetupFolder() {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "util/KDebug.h"
 #include "core/RunMode.h"
 #include "payload/ByteSource.h"
 #include "payload/Checksum.h"
@@ -13,12 +12,13 @@
 #include "payload/StubImage.h"
 #include "payload/TrailerReader.h"
 #include "payload/UnPackRules.h"
-#include "util/win/Files.h"
 #include "ui/KMsgBox.h"
 #include "ui/KMsgBoxAutoPlay.h"
+#include "util/KDebug.h"
 #include "util/MessagePump.h"
-#include "util/win/ErrorText.h"
 #include "util/PathText.h"
+#include "util/win/ErrorText.h"
+#include "util/win/Files.h"
 #include "util/win/WinHandles.h"
 
 namespace {
@@ -210,21 +210,21 @@ int FailedWriteCount() {
   return failedWrites;
 }
 
-bool UnPackSetup(const std::string& sourceFile, const std::string& destFolder,
-                 const std::string& agentName, bool& checksumOK, ProgressCallback progress,
-                 const DiskPrompt& prompt, bool forcePrompt, std::string& engineEntry) {
+UnPackResult UnPackSetup(const std::string& sourceFile, const std::string& destFolder,
+                         const std::string& agentName, ProgressCallback progress,
+                         const DiskPrompt& prompt, bool forcePrompt) {
   const DWORD started = GetTickCount();
   const std::string base = SpanBaseName(sourceFile);
   std::string source = sourceFile;
   int disk = 1;
   bool go = true;
-  checksumOK = false;
-  engineEntry.clear();
+  UnPackResult result;
   progress(progress::kSet, 0, 0, 0, 0, "");
   SetWalk walk(destFolder, agentName, progress, prompt);
   for (;;) {
     payload::Trailer record{};
-    if (FileExists(source) && walk.ExtractFile(source, disk, record, checksumOK) == After::kFinish)
+    if (FileExists(source) &&
+        walk.ExtractFile(source, disk, record, result.checksumOK) == After::kFinish)
       break;
     if ((record.flags & payload::kFlagNextDisk) == 0) break;
     EnableAutoPlayCancel();
@@ -233,9 +233,11 @@ bool UnPackSetup(const std::string& sourceFile, const std::string& destFolder,
     progress(progress::kStep, 0, 0, 0, 0, "");
     if (!go) break;
   }
-  if (go && walk.Intact()) engineEntry = walk.EngineEntry();
+  result.intact = walk.Intact();
+  result.diskCancelled = !go;
+  if (go && walk.Intact()) result.engineEntry = walk.EngineEntry();
   Trace() << "UnCompressTime: " << (GetTickCount() - started) << " MS" << EndLine;
   Trace() << EndLine;
   YieldWait(0, 500);
-  return walk.Intact();
+  return result;
 }

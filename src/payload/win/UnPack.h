@@ -15,16 +15,24 @@ struct DiskPrompt {
   int charset = 0;
 };
 
+// How an extraction ended.
+struct UnPackResult {
+  // No damaged record (a broken stream, an unsafe name) stopped it; otherwise the user has been
+  // told in an error box.
+  bool intact = true;
+  bool checksumOK = false;     // the checksum test of the last file examined passed
+  bool diskCancelled = false;  // the prompt for a further disk was cancelled
+  // The name field of the engine entry ("Engine.exe*" and any extra text); empty when none was
+  // met, a disk prompt was cancelled or a damaged record stopped the extraction.
+  std::string engineEntry;
+};
+
 // Extracts sourceFile (a single installer or the first file of a spanned set) into destFolder.
-// checksumOK: the checksum test of the last file examined passed. engineEntry: the name field of
-// the engine entry ("Engine.exe*" and any extra text); empty when none was met, a disk prompt was
-// cancelled or a damaged record stopped the extraction. agentName: file name of the update-agent
-// copy to write beside the entries (empty: none). forcePrompt asks for every further disk even
-// when its file is there. False when a damaged record (a broken stream, an unsafe name) stopped
-// the extraction; the user has then been told in an error box.
-bool UnPackSetup(const std::string& sourceFile, const std::string& destFolder,
-                 const std::string& agentName, bool& checksumOK, ProgressCallback progress,
-                 const DiskPrompt& prompt, bool forcePrompt, std::string& engineEntry);
+// agentName: file name of the update-agent copy to write beside the entries (empty: none).
+// forcePrompt asks for every further disk even when its file is there.
+UnPackResult UnPackSetup(const std::string& sourceFile, const std::string& destFolder,
+                         const std::string& agentName, ProgressCallback progress,
+                         const DiskPrompt& prompt, bool forcePrompt);
 
 // Failed file writes of this process so far; only the first one is reported.
 int FailedWriteCount();

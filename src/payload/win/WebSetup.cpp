@@ -3,23 +3,24 @@
 
 #include <windows.h>
 
-#include "util/KDebug.h"
-#include "util/ProcessFacts.h"
-#include "payload/StubState.h"
-#include "util/win/ProcessSwitches.h"
-#include "core/win/StubWin.h"
 #include "net/CommUtils.h"
 #include "net/win/InetHTTP.h"
+#include "payload/ExitCodes.h"
+#include "payload/StubState.h"
 #include "payload/TGFileInfo.h"
 #include "payload/WebSetupRules.h"
-#include "util/win/Files.h"
-#include "util/PathText.h"
+#include "payload/win/SetupContext.h"
 #include "payload/win/SetupFolder.h"
 #include "payload/win/StubSetup.h"
 #include "ui/KMsgBox.h"
-#include "util/MessagePump.h"
 #include "ui/KProgBar.h"
 #include "ui/win/ProgressCaption.h"
+#include "util/KDebug.h"
+#include "util/MessagePump.h"
+#include "util/PathText.h"
+#include "util/ProcessFacts.h"
+#include "util/win/Files.h"
+#include "util/win/ProcessSwitches.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ constexpr const char* kBadToken = "Bad Secret Token!";
 // The answer No: nothing to show unless something else went wrong too.
 constexpr const char* kDeclined = "!";
 
-std::string Buttons() {
-  return FileInfo().GetLangString("BtnText", kDefaultButtons);
+std::string Buttons(const TGFileInfo& own) {
+  return own.GetLangString("BtnText", kDefaultButtons);
 }
 
 // The program file as it is, cut back to its real end when only a little follows it, with the
@@ -51,22 +52,22 @@ void WriteWebAgentCopy(const std::string& agentName) {
 }
 
 // The question before a download; false when the user declines.
-bool UserAgrees() {
-  const TGFileInfo& own = FileInfo();
+bool UserAgrees(const TGFileInfo& own) {
   const std::string text =
       websetup::DownloadQuestion(own.GetLangString("s11", kDefaultQuestion), own.GetWebFileSize());
-  return AskYesNo(0, text, own.GetLangString("Confirm", "Confirm"), Buttons(),
+  return AskYesNo(0, text, own.GetLangString("Confirm", "Confirm"), Buttons(own),
                   own.GetLangCharset());
 }
 
 // Asks, checks the connection and downloads url into file; the error text ("!" when the user
 // declined).
-std::string FetchSetupFile(const std::string& url, const std::string& file, bool hide) {
-  const TGFileInfo& own = FileInfo();
+std::string FetchSetupFile(const SetupContext& ctx, const std::string& url,
+                           const std::string& file) {
+  const TGFileInfo& own = ctx.own;
   std::string error;
-  SetProgressCaption(StubWin::CaptionLabel(), own.GetLangString("s10", kDefaultCaption),
+  SetProgressCaption(ctx.captionLabel, own.GetLangString("s10", kDefaultCaption),
                      own.GetLangFontName(), own.GetLangCharset(), own.GetLangFontSize());
-  if (own.AskBeforeDownload() && !hide && !UserAgrees()) error = kDeclined;
+  if (own.AskBeforeDownload() && !ctx.hide && !UserAgrees(own)) error = kDeclined;
   std::string why;
   if (!IsInternetConnected(why)) {
     error = own.GetLangString("s12", kDefaultNoConnection);
@@ -76,15 +77,15 @@ std::string FetchSetupFile(const std::string& url, const std::string& file, bool
   TProgBar& relay = ProgBar();
   if (error.empty()) {
     std::string memory;
-    HTTP_DownloadFile(hide ? nullptr : StubWin::MainWindow(), url, file, memory, &relay, error);
+    HTTP_DownloadFile(ctx.hide ? nullptr : ctx.mainWindow, url, file, memory, &relay, error);
   }
   return error;
 }
 
 }  // namespace
 
-void WebSetupTick() {
-  const TGFileInfo& own = FileInfo();
+void WebSetupTick(const SetupContext& ctx) {
+  const TGFileInfo& own = ctx.own;
   std::string address = own.GetWebAddress();
   const std::string agentName = own.MakesAgent() ? own.GetAgentFileName() : "";
   if (!agentName.empty()) WriteWebAgentCopy(agentName);
@@ -92,32 +93,37 @@ void WebSetupTick() {
     const std::string folder = ParentFolder(ProgramFullPath());
     if (FileExists(websetup::LocalSetupFile(folder, own.GetWebFileName()))) address = folder;
   }
-  WebDownload(SetupFolder(), address, own.GetWebFileName());
+  WebDownload(ctx, SetupFolder(), address, own.GetWebFileName());
 }
 
-void WebDownload(const std::string& folder, const std::string& address,
+void WebDownload(const SetupContext& ctx, const std::string& folder, const std::string& address,
                  const std::string& fileName) {
-  const TGFileInfo& own = FileInfo();
-  const bool hide = HasSwitch("/hide") || own.IsHidden();
+  const TGFileInfo& own = ctx.own;
   const std::string url = address + "/" + fileName;
   std::string error;
   bool deleteAfter = false;
   std::string file = websetup::LocalSetupFile(address, fileName);
   if (!FileExists(file)) {
     file = SystemTempFolder() + fileName;
-    error = FetchSetupFile(url, file, hide);
+    error = FetchSetupFile(ctx, url, file);
     deleteAfter = error.empty();
     YieldWait(0, 300);
     ProgressProc(progress::kSet, 0, 10, 0, 1, "");
     YieldWait(0, 700);
   }
+  int failure = error == kDeclined ? exitcode::kDownloadDeclined : exitcode::kDownloadFailed;
   if (error.empty()) {
     const TGFileInfo setup(file);
     // An HTML error page gets its own text; any other foreign file is refused by its token.
-    if (!setup.SameWebToken(own)) CheckHtmlErrorPage(file, "", url, error, kBadToken);
+    if (!setup.SameWebToken(own) && !CheckHtmlErrorPage(file, "", url, error, kBadToken))
+      failure = exitcode::kDamagedSetup;
   }
-  if (error.empty()) RunSetup(folder, file, "", !hide, CommandArguments());
+  if (error.empty()) {
+    RunSetup(ctx, folder, file, "", CommandArguments());
+  } else {
+    SetStubExitCode(failure);
+  }
   if (deleteAfter) DeleteFileA(file.c_str());
   if (!error.empty() && error != kDeclined)
-    ShowErrorBox(0, error, own.GetLangString("Error", "Error"), Buttons(), own.GetLangCharset());
+    ShowErrorBox(0, error, own.GetLangString("Error", "Error"), Buttons(own), own.GetLangCharset());
 }

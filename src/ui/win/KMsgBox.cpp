@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "util/KDebug.h"
 #include "ui/KMsgBoxAutoPlay.h"
 #include "ui/KMsgBoxFont.h"
 #include "ui/KMsgBoxKeys.h"
 #include "ui/KMsgBoxLayout.h"
 #include "ui/KMsgBoxOptions.h"
-#include "util/MessagePump.h"
 #include "ui/MsgMarkup.h"
+#include "util/KDebug.h"
+#include "util/MessagePump.h"
 #include "util/win/WinHandles.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "util/MessagePump.h"
 #include "ui/win/ProgressBars.h"
+#include "util/MessagePump.h"
 
 namespace {
 

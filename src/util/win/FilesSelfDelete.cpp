@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "util/KDebug.h"
-#include "util/Text.h"
 #include "util/PathText.h"
+#include "util/Text.h"
 #include "util/win/ProcessStart.h"
 #include "util/win/WinHandles.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "util/MessagePump.h"
-#include "util/Text.h"
 #include "util/PathText.h"
+#include "util/Text.h"
 #include "util/win/WinHandles.h"
 
 namespace {
