@@ -10,8 +10,10 @@
 
 #include "payload/Checksum.h"
 #include "payload/EntryReader.h"
+#include "payload/ParamBlock.h"
 #include "payload/PayloadWriter.h"
 #include "payload/TrailerReader.h"
+#include "payload/WebBlock.h"
 #include "tarvo-pack/Cli.h"
 #include "tarvo-pack/CliArgs.h"
 #include "tarvo-pack/HostFiles.h"
@@ -186,25 +188,25 @@ void PrintBlocks(std::ostream& out, const FileScan& s) {
     out << "  " << (items.empty() ? "(unnamed)" : Printable(items[0])) << "\n";
     for (size_t i = 1; i < items.size(); ++i) out << "    " << Printable(items[i]) << "\n";
   }
-  const std::string& p = s.parameterBlock;
+  const payload::ParameterFields p = payload::ParseParameterBlock(s.parameterBlock);
   std::string token;
-  const bool tokenOk = TokenDescrambles(SUB::Field(p, 3, ""), token);
+  const bool tokenOk = TokenDescrambles(p.scrambledToken, token);
   out << "parameters\n"
-      << "  update server   " << Printable(SUB::Field(p, 0, "")) << "\n"
-      << "  info file       " << Printable(SUB::Field(p, 1, "")) << "\n"
-      << "  agent file      " << Printable(SUB::Field(p, 2, "")) << "\n"
+      << "  update server   " << Printable(p.updateServer) << "\n"
+      << "  info file       " << Printable(p.infoFile) << "\n"
+      << "  agent file      " << Printable(p.agentFile) << "\n"
       << "  build token     " << (tokenOk ? Printable(token) : "(does not descramble)")
-      << "  (stored " << Printable(SUB::Field(p, 3, "")) << ")\n"
-      << "  hidden          " << (SUB::Field(p, 4, "") == "1" ? "yes" : "no") << "\n";
+      << "  (stored " << Printable(p.scrambledToken) << ")\n"
+      << "  hidden          " << (p.hidden ? "yes" : "no") << "\n";
   if (s.trailer.headerBlocks < 3) return;
-  const std::string& w = s.webBlock;
-  const bool webOk = TokenDescrambles(SUB::Field(w, 3, ""), token);
+  const payload::WebFields w = payload::ParseWebBlock(s.webBlock);
+  const bool webOk = TokenDescrambles(w.scrambledToken, token);
   out << "web block\n"
-      << "  address         " << Printable(SUB::Field(w, 0, "")) << "\n"
-      << "  file name       " << Printable(SUB::Field(w, 1, "")) << "\n"
-      << "  always download " << (SUB::Field(w, 2, "") == "1" ? "yes" : "no") << "\n"
+      << "  address         " << Printable(w.address) << "\n"
+      << "  file name       " << Printable(w.fileName) << "\n"
+      << "  always download " << (w.alwaysDownload ? "yes" : "no") << "\n"
       << "  web token       " << (webOk ? Printable(token) : "(does not descramble)") << "\n"
-      << "  file size       " << Printable(SUB::Field(w, 4, "")) << "\n";
+      << "  file size       " << Printable(w.fileSize) << "\n";
 }
 
 void PrintVerdict(std::ostream& out, const Verdict& v) {
@@ -325,25 +327,25 @@ void JsonInspect(std::ostream& out, const SetView& view, const Verdict& verdict)
   }
   w.EndArray();
   std::string token;
-  const std::string& p = s.parameterBlock;
-  const bool tokenOk = TokenDescrambles(SUB::Field(p, 3, ""), token);
+  const payload::ParameterFields p = payload::ParseParameterBlock(s.parameterBlock);
+  const bool tokenOk = TokenDescrambles(p.scrambledToken, token);
   w.BeginObject("parameters")
-      .Text("updateServer", SUB::Field(p, 0, ""))
-      .Text("infoFile", SUB::Field(p, 1, ""))
-      .Text("agentFile", SUB::Field(p, 2, ""))
-      .Text("storedToken", SUB::Field(p, 3, ""))
+      .Text("updateServer", p.updateServer)
+      .Text("infoFile", p.infoFile)
+      .Text("agentFile", p.agentFile)
+      .Text("storedToken", p.scrambledToken)
       .Text("buildToken", tokenOk ? token : "")
-      .Bool("hidden", SUB::Field(p, 4, "") == "1")
+      .Bool("hidden", p.hidden)
       .EndObject();
   if (t.headerBlocks >= 3 && !s.continuation) {
-    const std::string& web = s.webBlock;
-    const bool webOk = TokenDescrambles(SUB::Field(web, 3, ""), token);
+    const payload::WebFields web = payload::ParseWebBlock(s.webBlock);
+    const bool webOk = TokenDescrambles(web.scrambledToken, token);
     w.BeginObject("web")
-        .Text("address", SUB::Field(web, 0, ""))
-        .Text("fileName", SUB::Field(web, 1, ""))
-        .Bool("alwaysDownload", SUB::Field(web, 2, "") == "1")
+        .Text("address", web.address)
+        .Text("fileName", web.fileName)
+        .Bool("alwaysDownload", web.alwaysDownload)
         .Text("token", webOk ? token : "")
-        .Text("fileSize", SUB::Field(web, 4, ""))
+        .Text("fileSize", web.fileSize)
         .EndObject();
   }
   JsonEntries(w, s);

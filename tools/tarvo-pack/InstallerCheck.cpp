@@ -2,8 +2,9 @@
 #include "tarvo-pack/InstallerCheck.h"
 
 #include "payload/Checksum.h"
+#include "payload/ParamBlock.h"
 #include "payload/Token.h"
-#include "util/KSUB.h"
+#include "payload/WebBlock.h"
 
 namespace tarvopack {
 
@@ -63,9 +64,9 @@ void CheckBlocks(const FileScan& s, Verdict& v) {
   std::string plain;
   if (s.parameterBlock.empty())
     v.problems.push_back("no parameter block");
-  else if (!TokenDescrambles(SUB::Field(s.parameterBlock, 3, ""), plain))
+  else if (!TokenDescrambles(payload::ParseParameterBlock(s.parameterBlock).scrambledToken, plain))
     v.problems.push_back("the build token (parameter field 3) does not descramble");
-  if (blocks >= 3 && !TokenDescrambles(SUB::Field(s.webBlock, 3, ""), plain))
+  if (blocks >= 3 && !TokenDescrambles(payload::ParseWebBlock(s.webBlock).scrambledToken, plain))
     v.problems.push_back("the web token (web block field 3) does not descramble");
 }
 
