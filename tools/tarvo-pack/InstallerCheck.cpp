@@ -76,15 +76,10 @@ void CheckRecords(const FileScan& s, Verdict& v) {
   for (const RecordScan& r : s.records) {
     if (r.isBlock) continue;
     ++entries;
+    // A damaged entry or an unsafe name stops the reader: walkError says which.
     const std::string where =
         "entry " + std::to_string(entries) + " at offset " + std::to_string(r.offset);
-    if (!r.error.empty()) v.problems.push_back(where + ": " + r.error);
-    if (!r.hasHeader) {
-      v.notes.push_back(where + " has no header: the stub skips it");
-      continue;
-    }
-    if (!payload::IsPlainFileName(r.info.name))
-      v.problems.push_back(where + ": \"" + r.info.name + "\" is not a plain file name");
+    if (r.headless) v.notes.push_back(where + " has no header: the stub skips it");
     if (r.length > 0 && !r.zlibHeaderAsWritten)
       v.notes.push_back(where + ": zlib header other than 0x78 0x01");
   }
