@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace payload {
 
@@ -21,5 +23,9 @@ std::string BuildParameterBlock(const ParameterFields& fields, std::string& erro
 
 // Empty when text may stand in a "|" list (no "|" and no byte 0), else a message naming what.
 std::string CheckFieldText(const std::string& what, const std::string& text);
+// "|" before every field and after the last; each field is given with what it is, for the error.
+// Empty (and the error set) when a field fails CheckFieldText.
+std::string BuildFieldList(const std::vector<std::pair<std::string, std::string>>& fields,
+                           std::string& error);
 
 }  // namespace payload
