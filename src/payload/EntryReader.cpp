@@ -25,9 +25,15 @@ class EntrySplitter {
     if (state_ == State::kContent && size > 0) sink_.Data(bytes, size);
     return true;
   }
+  // The entry's bytes are all in: a header never closed by a byte 0 names no file either.
+  void Finish() {
+    if (state_ == State::kHeader) Skip();
+  }
   bool Begun() const { return state_ == State::kContent; }
   const EntryInfo& Info() const { return info_; }
   const std::string& Error() const { return error_; }
+  // The header was refused for its file name; Info() holds what it said.
+  bool NameRefused() const { return nameRefused_; }
 
  private:
   enum class State { kHeader, kContent, kSkip };
@@ -41,6 +47,7 @@ class EntrySplitter {
     if (!ParseEntryHeader(header_, info_)) return Skip();
     if (!IsPlainFileName(info_.name)) {
       error_ = "the entry's file name \"" + info_.name + "\" is not a plain file name";
+      nameRefused_ = true;
       Skip();
       return false;
     }
@@ -50,6 +57,7 @@ class EntrySplitter {
   }
 
   bool Skip() {
+    if (state_ == State::kHeader && error_.empty()) sink_.Headless(header_);
     state_ = State::kSkip;
     header_.clear();
     return true;
@@ -60,6 +68,7 @@ class EntrySplitter {
   std::string header_;
   EntryInfo info_;
   std::string error_;
+  bool nameRefused_ = false;
 };
 
 }  // namespace
@@ -68,6 +77,17 @@ bool EntryWalker::Fail(int64_t offset, const std::string& why) {
   error_ =
       "record " + std::to_string(blocks_) + " at offset " + std::to_string(offset) + ": " + why;
   return false;
+}
+
+bool EntryWalker::ReadLength(const ByteSource& file, int64_t position, int64_t limit,
+                             int32_t& length) {
+  if (position + 4 > limit) return Fail(position, "the file ends inside the record's length");
+  const uint32_t raw = ReadU32At(file, static_cast<uint64_t>(position));
+  std::memcpy(&length, &raw, sizeof length);
+  const int64_t size = length > 0 ? length : -static_cast<int64_t>(length);
+  if (size > limit - position - 4)
+    return Fail(position, "the record runs past the end of the payload");
+  return true;
 }
 
 bool EntryWalker::Walk(const ByteSource& file, const Trailer& record, EntrySink& sink) {
@@ -89,16 +109,14 @@ bool EntryWalker::Walk(const ByteSource& file, const Trailer& record, EntrySink&
       return false;
     }
     ++blocks_;
-    if (position + 4 > limit) return Fail(position, "the file ends inside the record's length");
     int32_t length = 0;
-    const uint32_t raw = ReadU32At(file, static_cast<uint64_t>(position));
-    std::memcpy(&length, &raw, sizeof length);
-    const int64_t size = length > 0 ? length : -static_cast<int64_t>(length);
-    if (size > limit - position - 4)
-      return Fail(position, "the record runs past the end of the payload");
-    const int64_t next = position + 4 + size;
-    if (blocks_ == headerBlocks) entriesStart_ = next;
-    if (blocks_ > headerBlocks) {
+    if (!ReadLength(file, position, limit, length)) return false;
+    const int64_t next = position + 4 + (length > 0 ? length : -static_cast<int64_t>(length));
+    const bool isBlock = !afterHeaderBlocks_ && blocks_ <= headerBlocks;
+    if (!afterHeaderBlocks_ && blocks_ == headerBlocks) entriesStart_ = next;
+    if (isBlock) {
+      sink.Record({static_cast<uint64_t>(position), length, true, {}});
+    } else {
       ++entries_;
       if (!WalkEntry(file, static_cast<uint64_t>(position), length, sink)) return false;
     }
@@ -107,12 +125,28 @@ bool EntryWalker::Walk(const ByteSource& file, const Trailer& record, EntrySink&
   return true;
 }
 
+bool EntryWalker::WalkEntryAt(const ByteSource& file, uint64_t offset, EntrySink& sink) {
+  error_.clear();
+  cancelled_ = false;
+  ++blocks_;
+  ++entries_;
+  int32_t length = 0;
+  const int64_t size = static_cast<int64_t>(std::min<uint64_t>(file.Size(), INT64_MAX));
+  if (offset > static_cast<uint64_t>(size))
+    return Fail(static_cast<int64_t>(offset), "the record lies past the end of the file");
+  return ReadLength(file, static_cast<int64_t>(offset), size, length) &&
+         WalkEntry(file, offset, length, sink);
+}
+
 bool EntryWalker::WalkEntry(const ByteSource& file, uint64_t offset, int32_t length,
                             EntrySink& sink) {
   const bool compressed = length > 0;
   uint64_t left = compressed ? static_cast<uint64_t>(length)
                              : static_cast<uint64_t>(-static_cast<int64_t>(length));
   uint64_t at = offset + 4;
+  RecordFacts facts{offset, length, false, {}};
+  file.ReadAt(at, facts.head.data(), static_cast<size_t>(std::min<uint64_t>(left, 2)));
+  sink.Record(facts);
   EntrySplitter splitter(sink);
   std::optional<Inflater> inflater;  // only compressed entries pay for zlib's state
   if (compressed) inflater.emplace();
@@ -155,6 +189,8 @@ bool EntryWalker::WalkEntry(const ByteSource& file, uint64_t offset, int32_t len
     }
   }
   if (failure.empty() && !cancelled_ && !streamEnded) failure = "the zlib stream ends early";
+  if (failure.empty() && !cancelled_) splitter.Finish();
+  if (splitter.NameRefused() && splitter.Info().isEngine) engineNameRefused_ = true;
   if (splitter.Begun()) {
     if (splitter.Info().isEngine) engineEntry_ = splitter.Info().engineEntry;
     sink.End(failure.empty() && !cancelled_, cancelled_ ? "cancelled" : failure);

@@ -2,6 +2,7 @@
 // file bytes to a sink in bounded chunks, inflating compressed entries on the way.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,14 @@
 
 namespace payload {
 
+// Where a record lies and how it is stored, as the walker meets it.
+struct RecordFacts {
+  uint64_t offset = 0;
+  int32_t length = 0;    // as stored: above 0 a zlib stream, else minus the size of plain bytes
+  bool isBlock = false;  // one of the leading header blocks, passed over
+  std::array<uint8_t, 2> head{};  // an entry's first two stored bytes (0 where it is shorter)
+};
+
 // Receives the entries of a walk. An entry without a header (no byte 0 within kMaxHeaderSize bytes,
 // an empty header or an empty name) reaches the sink not at all.
 class EntrySink {
@@ -20,6 +29,11 @@ class EntrySink {
   // Called before every record and after every chunk read or produced, so a caller can keep its
   // window alive; false stops the walk as cancelled.
   virtual bool Pump() { return true; }
+  // Called for every record whose length lies inside the payload, before its bytes are read.
+  virtual void Record(const RecordFacts&) {}
+  // An entry whose header names no file: its bytes are still read and checked but go nowhere.
+  // header: the text before the byte 0, as far as it was collected.
+  virtual void Headless(const std::string& /*header*/) {}
   virtual void Begin(const EntryInfo& entry) = 0;
   // The entry's file bytes, in order, at most Inflater::kChunkSize at a time (possibly none at
   // all).
@@ -42,6 +56,11 @@ class EntryWalker {
   // damaged or runs past the payload (Error()) or the sink cancelled (Cancelled()). The caller has
   // checked the record's magic and the file's checksum; records are bounded by the file regardless.
   bool Walk(const ByteSource& file, const Trailer& record, EntrySink& sink);
+  // One entry record at offset on its own (the builder reads again an entry it cuts into pieces);
+  // the same checks and results as within a walk.
+  bool WalkEntryAt(const ByteSource& file, uint64_t offset, EntrySink& sink);
+  // A further disk of a set read without the disks before it: all of its records are entries.
+  void StartAfterHeaderBlocks() { afterHeaderBlocks_ = true; }
 
   uint64_t Blocks() const { return blocks_; }
   uint64_t Entries() const { return entries_; }
@@ -51,8 +70,12 @@ class EntryWalker {
   const std::string& EngineEntry() const { return engineEntry_; }
   const std::string& Error() const { return error_; }
   bool Cancelled() const { return cancelled_; }
+  // The walk stopped at an engine entry whose file name is not a plain file name.
+  bool EngineNameRefused() const { return engineNameRefused_; }
 
  private:
+  // The length of the record at position, which must end by limit (else Fail()).
+  bool ReadLength(const ByteSource& file, int64_t position, int64_t limit, int32_t& length);
   bool WalkEntry(const ByteSource& file, uint64_t offset, int32_t length, EntrySink& sink);
   bool Fail(int64_t offset, const std::string& why);
 
@@ -62,6 +85,8 @@ class EntryWalker {
   std::string engineEntry_;
   std::string error_;
   bool cancelled_ = false;
+  bool engineNameRefused_ = false;
+  bool afterHeaderBlocks_ = false;
 };
 
 }  // namespace payload

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "payload/LangDefaults.h"
 #include "ui/SLangId.h"
 #include "util/KSUB.h"
 #include "util/Text.h"
@@ -79,13 +80,13 @@ std::string GetLangString(const std::string& langBlock, const std::string& key,
 }
 
 int GetLangCharset(const std::string& langBlock) {
-  return IntOr(GetLangString(langBlock, "Charset", "0"), 0);
+  return IntOr(GetLangString(langBlock, "Charset", payload::kLangCharset), 0);
 }
 
 int GetLangFontSize(const std::string& langBlock) {
-  return IntOr(GetLangString(langBlock, "FontSize", "8"), 8);
+  return IntOr(GetLangString(langBlock, "FontSize", payload::kLangFontSize), 8);
 }
 
 std::string GetLangFontName(const std::string& langBlock) {
-  return GetLangString(langBlock, "FontName", "Tahoma");
+  return GetLangString(langBlock, "FontName", payload::kLangFontName);
 }

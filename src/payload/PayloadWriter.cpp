@@ -103,38 +103,6 @@ std::string BuildLanguageBlock(const std::vector<LanguageSection>& sections, std
   return block;
 }
 
-std::string CheckFieldText(const std::string& what, const std::string& text) {
-  if (text.find(kFieldSep) != std::string::npos) return what + " must not contain \"|\"";
-  if (text.find('\0') != std::string::npos) return what + " must not contain a byte 0";
-  return "";
-}
-
-std::string BuildParameterBlock(const ParameterFields& f, std::string& error) {
-  for (const auto& [what, text] :
-       {std::pair<std::string, const std::string&>{"the update server", f.updateServer},
-        {"the info file name", f.infoFile},
-        {"the agent file name", f.agentFile},
-        {"the scrambled token", f.scrambledToken}}) {
-    error = CheckFieldText(what, text);
-    if (!error.empty()) return "";
-  }
-  return "|" + f.updateServer + "|" + f.infoFile + "|" + f.agentFile + "|" + f.scrambledToken +
-         "|" + (f.hidden ? "1" : "0") + "|";
-}
-
-std::string BuildWebBlock(const WebFields& f, std::string& error) {
-  for (const auto& [what, text] :
-       {std::pair<std::string, const std::string&>{"the web address", f.address},
-        {"the web file name", f.fileName},
-        {"the web token", f.scrambledToken},
-        {"the web file size", f.fileSize}}) {
-    error = CheckFieldText(what, text);
-    if (!error.empty()) return "";
-  }
-  return "|" + f.address + "|" + f.fileName + "|" + (f.alwaysDownload ? "1" : "0") + "|" +
-         f.scrambledToken + "|" + f.fileSize + "|";
-}
-
 // ---- Entries -----------------------------------------------------------------------------
 
 std::string CheckEntryName(const std::string& name) {

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "payload/ParamBlock.h"
 #include "payload/PayloadFormat.h"
+#include "payload/WebBlock.h"
 
 namespace payload {
 
@@ -37,27 +39,6 @@ struct LanguageSection {
 
 // Language block: 0x02 sections of 0x01 items. Empty error on success.
 std::string BuildLanguageBlock(const std::vector<LanguageSection>& sections, std::string& error);
-
-struct ParameterFields {
-  std::string updateServer = "http:";  // the fixed fragments of a build without update settings
-  std::string infoFile = ".info";
-  std::string agentFile = ".exe";
-  std::string scrambledToken;
-  bool hidden = false;
-};
-std::string BuildParameterBlock(const ParameterFields& fields, std::string& error);
-
-struct WebFields {
-  std::string address;
-  std::string fileName;
-  bool alwaysDownload = false;
-  std::string scrambledToken;
-  std::string fileSize;  // decimal bytes; empty in the setup file's own block
-};
-std::string BuildWebBlock(const WebFields& fields, std::string& error);
-
-// Empty when text may stand in a "|" list (no "|" and no byte 0), else a message naming what.
-std::string CheckFieldText(const std::string& what, const std::string& text);
 
 // ---- Entries -----------------------------------------------------------------------------
 

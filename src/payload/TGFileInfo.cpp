@@ -7,9 +7,11 @@
 
 #include "payload/ClusterSize.h"
 #include "payload/LangStrings.h"
+#include "payload/ParamBlock.h"
 #include "payload/Token.h"
 #include "payload/TrailerReader.h"
-#include "util/KSUB.h"
+#include "payload/WebBlock.h"
+#include "util/PathText.h"
 
 namespace {
 
@@ -29,12 +31,6 @@ std::string ReadBlock(const payload::ByteSource& file, int64_t* position) {
   block.resize(file.ReadAt(at + 4, block.data(), block.size()));
   *position = static_cast<int64_t>(at + 4 + std::min(declared, available));
   return block;
-}
-
-// The part after the last folder separator or drive colon.
-std::string FileNamePart(const std::string& path) {
-  const size_t cut = path.find_last_of("\\/:");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 }  // namespace
@@ -59,11 +55,11 @@ void TGFileInfo::Read(const payload::ByteSource& file) {
 }
 
 std::string TGFileInfo::GetUpdateServer() const {
-  return SUB::Field(paramBlock_, 0, "");
+  return payload::ParseParameterBlock(paramBlock_).updateServer;
 }
 
 std::string TGFileInfo::GetInfoFileName() const {
-  return FileNamePart(SUB::Field(paramBlock_, 1, ""));
+  return FileNamePart(payload::ParseParameterBlock(paramBlock_).infoFile);
 }
 
 std::string TGFileInfo::GetOriginalFileName() const {
@@ -72,37 +68,37 @@ std::string TGFileInfo::GetOriginalFileName() const {
 }
 
 std::string TGFileInfo::GetAgentFileName() const {
-  return SUB::Field(paramBlock_, 2, "");
+  return payload::ParseParameterBlock(paramBlock_).agentFile;
 }
 
 std::string TGFileInfo::GetBuildToken(bool descramble) const {
-  const std::string token = SUB::Field(paramBlock_, 3, "");
+  const std::string token = payload::ParseParameterBlock(paramBlock_).scrambledToken;
   return descramble ? payload::DescrambleToken(token) : token;
 }
 
 bool TGFileInfo::IsHidden() const {
-  return SUB::Field(paramBlock_, 4, "") == "1";
+  return payload::ParseParameterBlock(paramBlock_).hidden;
 }
 
 std::string TGFileInfo::GetWebAddress() const {
-  return SUB::Field(webBlock_, 0, "");
+  return payload::ParseWebBlock(webBlock_).address;
 }
 
 std::string TGFileInfo::GetWebFileName() const {
-  return SUB::Field(webBlock_, 1, "");
+  return payload::ParseWebBlock(webBlock_).fileName;
 }
 
 bool TGFileInfo::IsWebAlwaysDownload() const {
-  return SUB::Field(webBlock_, 2, "") == "1";
+  return payload::ParseWebBlock(webBlock_).alwaysDownload;
 }
 
 std::string TGFileInfo::GetWebToken(bool descramble) const {
-  const std::string token = SUB::Field(webBlock_, 3, "");
+  const std::string token = payload::ParseWebBlock(webBlock_).scrambledToken;
   return descramble ? payload::DescrambleToken(token) : token;
 }
 
 std::string TGFileInfo::GetWebFileSize() const {
-  return SUB::Field(webBlock_, 4, "");
+  return payload::ParseWebBlock(webBlock_).fileSize;
 }
 
 double TGFileInfo::GetRequiredSpace(const std::string& folder) const {

@@ -4,18 +4,11 @@
 
 #include <cmath>
 
+#include "payload/LangDefaults.h"
 #include "util/Numbers.h"
 #include "util/Text.h"
 
 namespace {
-
-constexpr const char* kNoticeS2 = "Tarvo will extract files to your Temp Drive (<DRIVE>)<P>";
-constexpr const char* kNoticeS3 = "Limited Free Space on your Temp Drive! (<DRIVE>)<P>";
-constexpr const char* kNoticeS4 =
-    "<P>Estimated space required on your Temp drive is: <T>  <SPACE_REQ> MB<P>";
-constexpr const char* kNoticeS5 =
-    "Free space available on your Temp drive is: <T>  <SPACE_AVAIL> MB<P>";
-constexpr const char* kNoticeS6 = "<P>Continue with Setup?<P>";
 
 constexpr int kNameAttempts = 100;
 
@@ -64,10 +57,11 @@ std::string AlternativeRootOn(char letter, bool tempFolderExists) {
 std::string TempNoticeText(bool showNotice, double required, double free, const std::string& folder,
                            const LangLookup& lang) {
   std::string text;
-  if (showNotice) text = lang("s2", kNoticeS2);
-  if (required >= free) text = lang("s3", kNoticeS3);
+  if (showNotice) text = lang("s2", payload::kLangTempNotice);
+  if (required >= free) text = lang("s3", payload::kLangLowSpace);
   if (text.empty()) return text;
-  text += lang("s4", kNoticeS4) + lang("s5", kNoticeS5) + lang("s6", kNoticeS6);
+  text += lang("s4", payload::kLangSpaceRequired) + lang("s5", payload::kLangSpaceAvailable) +
+          lang("s6", payload::kLangContinue);
   const std::string drive = folder.empty() ? "" : UpperCase(folder.substr(0, 1)) + ":";
   text = ReplaceAll(text, "<DRIVE>", drive);
   text = ReplaceAll(text, "<SPACE_REQ>", FormatMB(required));

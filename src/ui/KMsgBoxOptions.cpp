@@ -5,7 +5,7 @@
 
 namespace msgbox {
 
-std::vector<ButtonSpec> ButtonsForFlags(unsigned flags) {
+std::vector<ButtonSlot> ButtonsForFlags(unsigned flags) {
   switch (flags & kButtonSetMask) {
     case kButtonsOkCancel:
       return {{0, kResultOk}, {1, kResultCancel}};

@@ -47,15 +47,15 @@ constexpr int kCharsetHebrew = 177;
 constexpr int kCharsetArabic = 178;
 
 // One push button: its field in the caption list and the code it returns.
-struct ButtonSpec {
+struct ButtonSlot {
   int field = 0;
   int code = 0;
-  bool operator==(const ButtonSpec&) const = default;
+  bool operator==(const ButtonSlot&) const = default;
 };
 
 // The buttons of the flags' button set, slot 0 (leftmost) first. A set the boxes do not know
 // gets the OK button, so that every box can be answered.
-std::vector<ButtonSpec> ButtonsForFlags(unsigned flags);
+std::vector<ButtonSlot> ButtonsForFlags(unsigned flags);
 
 // Field of the caption list; empty when the list lacks it.
 std::string ButtonCaption(const std::string& captions, int field);

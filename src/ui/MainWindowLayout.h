@@ -18,7 +18,6 @@ constexpr int kIconLeft = 18;
 constexpr int kIconTop = 20;
 constexpr const char* kLabelFontFace = "Tahoma";
 constexpr int kLabelFontHeight = 11;
-constexpr const char* kDefaultTitle = "Tarvo Installation Suite";
 
 struct ChildRect {
   int left = 0, top = 0, width = 0, height = 0;

@@ -164,6 +164,70 @@ TEST(EntryWalker, FromAFileOnDisk) {
                  "file");
 }
 
+// Remembers the facts of every record and the headers of the entries passed over.
+class FactsSink : public RecordingSink {
+ public:
+  std::vector<payload::RecordFacts> records;
+  std::vector<std::string> headless;
+
+  void Record(const payload::RecordFacts& facts) override { records.push_back(facts); }
+  void Headless(const std::string& header) override { headless.push_back(header); }
+};
+
+TEST(EntryWalker, EveryRecordIsAnnouncedAndHeadlessEntriesAreNamed) {
+  const ImageRecipe recipe = RichRecipe();
+  const std::string image = BuildImage(recipe);
+  EntryWalker walker;
+  FactsSink sink;
+  ASSERT_TRUE(walker.Walk(MemorySource(image), TrailerOf(image), sink)) << walker.Error();
+  ASSERT_EQ(sink.records.size(), 12u);
+  uint64_t offset = recipe.stub.size();
+  for (size_t i = 0; i < sink.records.size(); ++i) {
+    const payload::RecordFacts& r = sink.records[i];
+    EXPECT_EQ(r.offset, offset) << i;
+    EXPECT_EQ(r.isBlock, i < 2) << i;
+    const bool compressed = r.length > 0;
+    if (!r.isBlock && compressed) {
+      EXPECT_EQ(r.head[0] << 8 | r.head[1], 0x7801) << i;
+    }
+    offset += 4 + static_cast<uint64_t>(compressed ? r.length : -static_cast<int64_t>(r.length));
+  }
+  EXPECT_EQ(sink.records[3].head[0], '|') << "a stored entry starts with its header";
+  const std::vector<std::string> headless = {"", "", "no byte zero at all",
+                                             std::string(65536, 'h')};
+  EXPECT_EQ(sink.headless, headless);
+  EXPECT_EQ(sink.entries.size(), 6u) << "headless entries never begin";
+}
+
+TEST(EntryWalker, OneEntryOrALaterDiskOnItsOwn) {
+  const std::string image = BuildImage(RichRecipe());
+  EntryWalker all;
+  FactsSink facts;
+  ASSERT_TRUE(all.Walk(MemorySource(image), TrailerOf(image), facts)) << all.Error();
+  EntryWalker one;
+  RecordingSink sink;
+  ASSERT_TRUE(one.WalkEntryAt(MemorySource(image), facts.records[4].offset, sink)) << one.Error();
+  ASSERT_EQ(sink.entries.size(), 1u);
+  EXPECT_EQ(sink.entries[0].info.name, "big.bin");
+  EXPECT_EQ(sink.entries[0].content, Pattern(300000));
+  EXPECT_FALSE(one.WalkEntryAt(MemorySource(image), image.size() - 2, sink));
+  EXPECT_NE(one.Error().find("ends inside the record's length"), std::string::npos) << one.Error();
+  EXPECT_FALSE(one.WalkEntryAt(MemorySource(image), image.size() + 10, sink));
+
+  ImageRecipe later;
+  later.blocks = {};  // a further disk holds only entries
+  later.records = {CompressedRecord(Decoded("|data.bin|0|", "34")),
+                   CompressedRecord(Decoded("|z|0|", "z"))};
+  const std::string disk = BuildImage(later);
+  for (const bool afterBlocks : {false, true}) {
+    EntryWalker walker;
+    RecordingSink seen;
+    if (afterBlocks) walker.StartAfterHeaderBlocks();
+    EXPECT_TRUE(walker.Walk(MemorySource(disk), TrailerOf(disk), seen)) << walker.Error();
+    EXPECT_EQ(seen.entries.size(), afterBlocks ? 2u : 0u);
+  }
+}
+
 TEST(EntryWalker, HeaderBlockCountDecidesWhichRecordsAreSkipped) {
   struct Case {
     uint8_t count;
@@ -290,6 +354,30 @@ TEST(EntryWalker, DamagedRecordsAreReportedNotIgnored) {
       EXPECT_FALSE(e.error.empty()) << c.name;
       EXPECT_LE(e.content.size(), 200000u) << c.name;
     }
+  }
+}
+
+// The stub ends with its own exit code when the refused name was the engine's.
+TEST(EntryWalker, AnEngineRefusedForItsNameIsToldApart) {
+  struct Case {
+    const char* header;
+    bool walks;
+    bool engineRefused;
+  };
+  const Case cases[] = {
+      {"|..\\Engine.exe*|0|", false, true},
+      {"|C:Engine.exe* /Q|0|", false, true},
+      {"|..\\data.bin|0|", false, false},
+      {"|Engine.exe*|0|", true, false},
+  };
+  for (const Case& c : cases) {
+    ImageRecipe recipe;
+    recipe.records = {StoredRecord(Decoded(c.header, "x"))};
+    const std::string image = BuildImage(recipe);
+    EntryWalker walker;
+    RecordingSink sink;
+    EXPECT_EQ(walker.Walk(MemorySource(image), TrailerOf(image), sink), c.walks) << c.header;
+    EXPECT_EQ(walker.EngineNameRefused(), c.engineRefused) << c.header;
   }
 }
 

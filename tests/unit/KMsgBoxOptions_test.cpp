@@ -11,7 +11,7 @@ TEST(KMsgBoxOptions, ButtonsIconsAndCaptions) {
   struct Case {
     const char* name;
     unsigned flags;
-    std::vector<ButtonSpec> buttons;
+    std::vector<ButtonSlot> buttons;
     int icon;
   } cases[] = {
       {"error box", kErrorBoxFlags, {{0, 1}}, 32513},

@@ -54,16 +54,16 @@ int Usage(CliContext& context, const std::string& message) {
   return kExitUsage;
 }
 
-std::optional<int> StartCommand(const CommandSpec& cmdSpec, const std::vector<std::string>& argv,
+std::optional<int> StartCommand(const CommandHelp& command, const std::vector<std::string>& argv,
                                 CliContext& context, ParsedArgs& args) {
   const bool help = std::any_of(argv.begin(), argv.end(),
                                 [](const std::string& a) { return a == "--help" || a == "-h"; });
   if (help) {
-    context.out << HelpText(cmdSpec);
+    context.out << HelpText(command);
     return kExitOk;
   }
   std::string error;
-  if (!ParseArgs(cmdSpec, argv, args, error)) return Usage(context, error);
+  if (!ParseArgs(command, argv, args, error)) return Usage(context, error);
   return std::nullopt;
 }
 

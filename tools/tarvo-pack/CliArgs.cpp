@@ -5,8 +5,8 @@ namespace tarvopack {
 
 namespace {
 
-const OptionSpec* FindOption(const CommandSpec& cmdSpec, const std::string& name, char shortName) {
-  for (const OptionSpec& o : cmdSpec.options) {
+const Option* FindOption(const CommandHelp& command, const std::string& name, char shortName) {
+  for (const Option& o : command.options) {
     if ((!name.empty() && o.name == name) || (shortName != 0 && o.shortName == shortName))
       return &o;
   }
@@ -26,7 +26,7 @@ const std::vector<std::string>& ParsedArgs::All(const std::string& name) const {
   return it == values_.end() ? none : it->second;
 }
 
-bool ParseArgs(const CommandSpec& cmdSpec, const std::vector<std::string>& args, ParsedArgs& parsed,
+bool ParseArgs(const CommandHelp& command, const std::vector<std::string>& args, ParsedArgs& parsed,
                std::string& error) {
   parsed = ParsedArgs{};
   bool optionsEnded = false;
@@ -43,7 +43,7 @@ bool ParseArgs(const CommandSpec& cmdSpec, const std::vector<std::string>& args,
     std::string name;
     std::string value;
     bool hasValue = false;
-    const OptionSpec* option = nullptr;
+    const Option* option = nullptr;
     if (arg[1] == '-') {
       const size_t equals = arg.find('=');
       name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
@@ -51,9 +51,9 @@ bool ParseArgs(const CommandSpec& cmdSpec, const std::vector<std::string>& args,
         value = arg.substr(equals + 1);
         hasValue = true;
       }
-      option = FindOption(cmdSpec, name, 0);
+      option = FindOption(command, name, 0);
     } else {
-      option = FindOption(cmdSpec, "", arg[1]);
+      option = FindOption(command, "", arg[1]);
       if (option != nullptr && arg.size() > 2) {
         if (option->valueName.empty()) option = nullptr;  // no bundled flags
         value = arg.substr(2);                            // "-j4"
@@ -61,7 +61,7 @@ bool ParseArgs(const CommandSpec& cmdSpec, const std::vector<std::string>& args,
       }
     }
     if (option == nullptr) {
-      error = "unknown option " + arg + " (see tarvo-pack " + cmdSpec.name + " --help)";
+      error = "unknown option " + arg + " (see tarvo-pack " + command.name + " --help)";
       return false;
     }
     if (option->valueName.empty()) {
@@ -79,20 +79,20 @@ bool ParseArgs(const CommandSpec& cmdSpec, const std::vector<std::string>& args,
     parsed.values_[option->name].push_back(value);
     parsed.ordered_.emplace_back(option->name, value);
   }
-  if (parsed.positional_.size() < cmdSpec.minPositional ||
-      parsed.positional_.size() > cmdSpec.maxPositional) {
-    error = "usage: tarvo-pack " + cmdSpec.name + " " + cmdSpec.usage;
+  if (parsed.positional_.size() < command.minPositional ||
+      parsed.positional_.size() > command.maxPositional) {
+    error = "usage: tarvo-pack " + command.name + " " + command.usage;
     return false;
   }
   return true;
 }
 
-std::string HelpText(const CommandSpec& cmdSpec) {
+std::string HelpText(const CommandHelp& command) {
   std::string text =
-      "usage: tarvo-pack " + cmdSpec.name + " " + cmdSpec.usage + "\n\n" + cmdSpec.summary + "\n";
-  if (!cmdSpec.options.empty()) {
+      "usage: tarvo-pack " + command.name + " " + command.usage + "\n\n" + command.summary + "\n";
+  if (!command.options.empty()) {
     text += "\noptions:\n";
-    for (const OptionSpec& o : cmdSpec.options) {
+    for (const Option& o : command.options) {
       std::string left = "  ";
       left += o.shortName != 0 ? std::string("-") + o.shortName + ", " : "    ";
       left += "--" + o.name;
@@ -104,7 +104,7 @@ std::string HelpText(const CommandSpec& cmdSpec) {
       text += left + o.help + "\n";
     }
   }
-  if (!cmdSpec.details.empty()) text += "\n" + cmdSpec.details;
+  if (!command.details.empty()) text += "\n" + command.details;
   return text;
 }
 

@@ -8,19 +8,19 @@
 
 namespace tarvopack {
 
-struct OptionSpec {
+struct Option {
   std::string name;       // long name without "--"
   char shortName = 0;     // 0: none
   std::string valueName;  // empty: a flag without value
   std::string help;
 };
 
-struct CommandSpec {
+struct CommandHelp {
   std::string name;
   std::string usage;  // after "tarvo-pack <name> "
   std::string summary;
   std::string details;  // printed after the options, may be empty
-  std::vector<OptionSpec> options;
+  std::vector<Option> options;
   size_t minPositional = 0;
   size_t maxPositional = 0;
 };
@@ -35,7 +35,7 @@ class ParsedArgs {
   const std::vector<std::pair<std::string, std::string>>& InOrder() const { return ordered_; }
 
  private:
-  friend bool ParseArgs(const CommandSpec&, const std::vector<std::string>&, ParsedArgs&,
+  friend bool ParseArgs(const CommandHelp&, const std::vector<std::string>&, ParsedArgs&,
                         std::string&);
   std::map<std::string, std::vector<std::string>> values_;
   std::vector<std::pair<std::string, std::string>> ordered_;
@@ -44,9 +44,9 @@ class ParsedArgs {
 
 // "--name value", "--name=value", "-x value", "--flag"; "--" ends the options. False with a
 // message for an unknown option, a missing value or a wrong number of operands.
-bool ParseArgs(const CommandSpec& cmdSpec, const std::vector<std::string>& args, ParsedArgs& parsed,
+bool ParseArgs(const CommandHelp& command, const std::vector<std::string>& args, ParsedArgs& parsed,
                std::string& error);
 
-std::string HelpText(const CommandSpec& cmdSpec);
+std::string HelpText(const CommandHelp& command);
 
 }  // namespace tarvopack

@@ -10,8 +10,10 @@
 
 #include "payload/Checksum.h"
 #include "payload/EntryReader.h"
+#include "payload/ParamBlock.h"
 #include "payload/PayloadWriter.h"
 #include "payload/TrailerReader.h"
+#include "payload/WebBlock.h"
 #include "tarvo-pack/Cli.h"
 #include "tarvo-pack/CliArgs.h"
 #include "tarvo-pack/HostFiles.h"
@@ -26,8 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const OptionSpec kHelpOption{"help", 'h', "", "show this help"};
-const OptionSpec kJsonOption{"json", 0, "", "print the report as JSON"};
+const Option kHelpOption{"help", 'h', "", "show this help"};
+const Option kJsonOption{"json", 0, "", "print the report as JSON"};
 
 // The file asked about and the data files of its set.
 struct SetView {
@@ -186,25 +188,25 @@ void PrintBlocks(std::ostream& out, const FileScan& s) {
     out << "  " << (items.empty() ? "(unnamed)" : Printable(items[0])) << "\n";
     for (size_t i = 1; i < items.size(); ++i) out << "    " << Printable(items[i]) << "\n";
   }
-  const std::string& p = s.parameterBlock;
+  const payload::ParameterFields p = payload::ParseParameterBlock(s.parameterBlock);
   std::string token;
-  const bool tokenOk = TokenDescrambles(SUB::Field(p, 3, ""), token);
+  const bool tokenOk = TokenDescrambles(p.scrambledToken, token);
   out << "parameters\n"
-      << "  update server   " << Printable(SUB::Field(p, 0, "")) << "\n"
-      << "  info file       " << Printable(SUB::Field(p, 1, "")) << "\n"
-      << "  agent file      " << Printable(SUB::Field(p, 2, "")) << "\n"
+      << "  update server   " << Printable(p.updateServer) << "\n"
+      << "  info file       " << Printable(p.infoFile) << "\n"
+      << "  agent file      " << Printable(p.agentFile) << "\n"
       << "  build token     " << (tokenOk ? Printable(token) : "(does not descramble)")
-      << "  (stored " << Printable(SUB::Field(p, 3, "")) << ")\n"
-      << "  hidden          " << (SUB::Field(p, 4, "") == "1" ? "yes" : "no") << "\n";
+      << "  (stored " << Printable(p.scrambledToken) << ")\n"
+      << "  hidden          " << (p.hidden ? "yes" : "no") << "\n";
   if (s.trailer.headerBlocks < 3) return;
-  const std::string& w = s.webBlock;
-  const bool webOk = TokenDescrambles(SUB::Field(w, 3, ""), token);
+  const payload::WebFields w = payload::ParseWebBlock(s.webBlock);
+  const bool webOk = TokenDescrambles(w.scrambledToken, token);
   out << "web block\n"
-      << "  address         " << Printable(SUB::Field(w, 0, "")) << "\n"
-      << "  file name       " << Printable(SUB::Field(w, 1, "")) << "\n"
-      << "  always download " << (SUB::Field(w, 2, "") == "1" ? "yes" : "no") << "\n"
+      << "  address         " << Printable(w.address) << "\n"
+      << "  file name       " << Printable(w.fileName) << "\n"
+      << "  always download " << (w.alwaysDownload ? "yes" : "no") << "\n"
       << "  web token       " << (webOk ? Printable(token) : "(does not descramble)") << "\n"
-      << "  file size       " << Printable(SUB::Field(w, 4, "")) << "\n";
+      << "  file size       " << Printable(w.fileSize) << "\n";
 }
 
 void PrintVerdict(std::ostream& out, const Verdict& v) {
@@ -325,25 +327,25 @@ void JsonInspect(std::ostream& out, const SetView& view, const Verdict& verdict)
   }
   w.EndArray();
   std::string token;
-  const std::string& p = s.parameterBlock;
-  const bool tokenOk = TokenDescrambles(SUB::Field(p, 3, ""), token);
+  const payload::ParameterFields p = payload::ParseParameterBlock(s.parameterBlock);
+  const bool tokenOk = TokenDescrambles(p.scrambledToken, token);
   w.BeginObject("parameters")
-      .Text("updateServer", SUB::Field(p, 0, ""))
-      .Text("infoFile", SUB::Field(p, 1, ""))
-      .Text("agentFile", SUB::Field(p, 2, ""))
-      .Text("storedToken", SUB::Field(p, 3, ""))
+      .Text("updateServer", p.updateServer)
+      .Text("infoFile", p.infoFile)
+      .Text("agentFile", p.agentFile)
+      .Text("storedToken", p.scrambledToken)
       .Text("buildToken", tokenOk ? token : "")
-      .Bool("hidden", SUB::Field(p, 4, "") == "1")
+      .Bool("hidden", p.hidden)
       .EndObject();
   if (t.headerBlocks >= 3 && !s.continuation) {
-    const std::string& web = s.webBlock;
-    const bool webOk = TokenDescrambles(SUB::Field(web, 3, ""), token);
+    const payload::WebFields web = payload::ParseWebBlock(s.webBlock);
+    const bool webOk = TokenDescrambles(web.scrambledToken, token);
     w.BeginObject("web")
-        .Text("address", SUB::Field(web, 0, ""))
-        .Text("fileName", SUB::Field(web, 1, ""))
-        .Bool("alwaysDownload", SUB::Field(web, 2, "") == "1")
+        .Text("address", web.address)
+        .Text("fileName", web.fileName)
+        .Bool("alwaysDownload", web.alwaysDownload)
         .Text("token", webOk ? token : "")
-        .Text("fileSize", SUB::Field(web, 4, ""))
+        .Text("fileSize", web.fileSize)
         .EndObject();
   }
   JsonEntries(w, s);
@@ -363,10 +365,10 @@ void JsonInspect(std::ostream& out, const SetView& view, const Verdict& verdict)
 // The opening of the reading commands: help, options, then the set of the file named first;
 // with needsTrailer a file without a trailer is refused as well. Nothing (go on) when view is
 // ready, else the exit status.
-std::optional<int> OpenSet(const CommandSpec& cmdSpec, const std::vector<std::string>& argv,
+std::optional<int> OpenSet(const CommandHelp& command, const std::vector<std::string>& argv,
                            CliContext& context, ParsedArgs& args, SetView& view,
                            bool needsTrailer) {
-  if (const auto exit = StartCommand(cmdSpec, argv, context, args)) return exit;
+  if (const auto exit = StartCommand(command, argv, context, args)) return exit;
   std::string error;
   if (!LoadSet(args.Positional()[0], view, error)) return Fail(context, error);
   if (needsTrailer && !view.file.magicOk)
@@ -474,7 +476,7 @@ class FolderSink : public payload::EntrySink {
 }  // namespace
 
 int CommandInspect(const std::vector<std::string>& argv, CliContext& context) {
-  const CommandSpec cmdSpec{
+  const CommandHelp command{
       "inspect",
       "FILE [--json]",
       "Shows everything about an installer file: stub header, trailer and flags, checksum, the\n"
@@ -488,7 +490,7 @@ int CommandInspect(const std::vector<std::string>& argv, CliContext& context) {
       1};
   ParsedArgs args;
   SetView view;
-  if (const auto exit = OpenSet(cmdSpec, argv, context, args, view, false)) return *exit;
+  if (const auto exit = OpenSet(command, argv, context, args, view, false)) return *exit;
   const Verdict verdict = Judge(view);
   if (args.Has("json"))
     JsonInspect(context.out, view, verdict);
@@ -498,7 +500,7 @@ int CommandInspect(const std::vector<std::string>& argv, CliContext& context) {
 }
 
 int CommandList(const std::vector<std::string>& argv, CliContext& context) {
-  const CommandSpec cmdSpec{
+  const CommandHelp command{
       "list",
       "FILE [--json]",
       "Lists the files that extracting FILE (and the rest of its spanned set) creates: name, "
@@ -510,7 +512,7 @@ int CommandList(const std::vector<std::string>& argv, CliContext& context) {
       1};
   ParsedArgs args;
   SetView view;
-  if (const auto exit = OpenSet(cmdSpec, argv, context, args, view, true)) return *exit;
+  if (const auto exit = OpenSet(command, argv, context, args, view, true)) return *exit;
   const std::vector<ListedFile> files = GatherFiles(view.disks);
   if (args.Has("json")) {
     JsonWriter w;
@@ -548,7 +550,7 @@ int CommandList(const std::vector<std::string>& argv, CliContext& context) {
 }
 
 int CommandVerify(const std::vector<std::string>& argv, CliContext& context) {
-  const CommandSpec cmdSpec{
+  const CommandHelp command{
       "verify",
       "FILE",
       "Checks an installer (with the rest of its spanned set): trailer, checksum, every entry\n"
@@ -559,7 +561,7 @@ int CommandVerify(const std::vector<std::string>& argv, CliContext& context) {
       1};
   ParsedArgs args;
   SetView view;
-  if (const auto exit = OpenSet(cmdSpec, argv, context, args, view, false)) return *exit;
+  if (const auto exit = OpenSet(command, argv, context, args, view, false)) return *exit;
   const Verdict verdict = Judge(view);
   if (!args.Has("quiet")) {
     context.out << view.file.path << ": ";
@@ -569,7 +571,7 @@ int CommandVerify(const std::vector<std::string>& argv, CliContext& context) {
 }
 
 int CommandExtract(const std::vector<std::string>& argv, CliContext& context) {
-  const CommandSpec cmdSpec{
+  const CommandHelp command{
       "extract",
       "FILE DIR [options]",
       "Extracts the files of an installer (and the rest of its spanned set) into DIR the way the\n"
@@ -583,7 +585,7 @@ int CommandExtract(const std::vector<std::string>& argv, CliContext& context) {
       2};
   ParsedArgs args;
   SetView view;
-  if (const auto exit = OpenSet(cmdSpec, argv, context, args, view, true)) return *exit;
+  if (const auto exit = OpenSet(command, argv, context, args, view, true)) return *exit;
   if (!view.missing.empty()) return Fail(context, "the next disk " + view.missing + " is missing");
   for (const FileScan& d : view.disks) {
     if (!payload::ChecksumPasses(d.computedChecksum, d.trailer.checksum) && !args.Has("force"))

@@ -2,8 +2,9 @@
 #include "tarvo-pack/InstallerCheck.h"
 
 #include "payload/Checksum.h"
+#include "payload/ParamBlock.h"
 #include "payload/Token.h"
-#include "util/KSUB.h"
+#include "payload/WebBlock.h"
 
 namespace tarvopack {
 
@@ -63,9 +64,9 @@ void CheckBlocks(const FileScan& s, Verdict& v) {
   std::string plain;
   if (s.parameterBlock.empty())
     v.problems.push_back("no parameter block");
-  else if (!TokenDescrambles(SUB::Field(s.parameterBlock, 3, ""), plain))
+  else if (!TokenDescrambles(payload::ParseParameterBlock(s.parameterBlock).scrambledToken, plain))
     v.problems.push_back("the build token (parameter field 3) does not descramble");
-  if (blocks >= 3 && !TokenDescrambles(SUB::Field(s.webBlock, 3, ""), plain))
+  if (blocks >= 3 && !TokenDescrambles(payload::ParseWebBlock(s.webBlock).scrambledToken, plain))
     v.problems.push_back("the web token (web block field 3) does not descramble");
 }
 
@@ -75,15 +76,10 @@ void CheckRecords(const FileScan& s, Verdict& v) {
   for (const RecordScan& r : s.records) {
     if (r.isBlock) continue;
     ++entries;
+    // A damaged entry or an unsafe name stops the reader: walkError says which.
     const std::string where =
         "entry " + std::to_string(entries) + " at offset " + std::to_string(r.offset);
-    if (!r.error.empty()) v.problems.push_back(where + ": " + r.error);
-    if (!r.hasHeader) {
-      v.notes.push_back(where + " has no header: the stub skips it");
-      continue;
-    }
-    if (!payload::IsPlainFileName(r.info.name))
-      v.problems.push_back(where + ": \"" + r.info.name + "\" is not a plain file name");
+    if (r.headless) v.notes.push_back(where + " has no header: the stub skips it");
     if (r.length > 0 && !r.zlibHeaderAsWritten)
       v.notes.push_back(where + ": zlib header other than 0x78 0x01");
   }

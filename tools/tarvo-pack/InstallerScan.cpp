@@ -4,137 +4,59 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "payload/ByteSource.h"
 #include "payload/Checksum.h"
-#include "payload/Inflater.h"
+#include "payload/EntryReader.h"
 #include "payload/StubImage.h"
 #include "payload/TGFileInfo.h"
 #include "payload/TrailerReader.h"
+#include "payload/UnPackRules.h"
 
 namespace tarvopack {
 
 namespace {
 
-constexpr size_t kReadSize = 65536;
-constexpr size_t kMaxHeader = 65536;
-
-// Collects what one entry decodes to: the header text, then the size and CRC of the file bytes.
-class DecodedEntry {
+// Keeps what the walk tells about each record: where it lies, its header and the size and CRC-32
+// of the file bytes (and, when asked, the bytes themselves).
+class ScanSink final : public payload::EntrySink {
  public:
-  explicit DecodedEntry(std::string* keep = nullptr) : keep_(keep) {}
+  ScanSink(std::vector<RecordScan>& records, std::string* keep) : records_(records), keep_(keep) {}
 
-  void Feed(const char* bytes, size_t size) {
-    if (inHeader_) {
-      const auto* zero = static_cast<const char*>(std::memchr(bytes, 0, size));
-      const size_t take = zero ? static_cast<size_t>(zero - bytes) : size;
-      if (header_.size() + take > kMaxHeader) {
-        inHeader_ = false;  // no byte 0 early enough: the reader skips such an entry
-        noHeader_ = true;
-        return;
-      }
-      header_.append(bytes, take);
-      if (!zero) return;
-      inHeader_ = false;
-      bytes = zero + 1;
-      size -= take + 1;
-    }
-    if (noHeader_ || size == 0) return;
-    crc_ = static_cast<uint32_t>(
-        crc32(crc_, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(size)));
-    contentSize_ += size;
+  void Record(const payload::RecordFacts& facts) override {
+    RecordScan record;
+    record.offset = facts.offset;
+    record.length = facts.length;
+    record.isBlock = facts.isBlock;
+    record.zlibHeaderAsWritten =
+        facts.length >= 2 && facts.head[0] == 0x78 && facts.head[1] == 0x01;
+    records_.push_back(std::move(record));
+  }
+  void Headless(const std::string& header) override {
+    records_.back().info.header = header;
+    records_.back().headless = true;
+  }
+  void Begin(const payload::EntryInfo& entry) override {
+    records_.back().hasHeader = true;
+    records_.back().info = entry;
+  }
+  void Data(const char* bytes, size_t size) override {
+    RecordScan& r = records_.back();
+    r.crc32 = static_cast<uint32_t>(
+        crc32(r.crc32, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(size)));
+    r.contentSize += size;
     if (keep_ != nullptr) keep_->append(bytes, size);
   }
-
-  void Finish(RecordScan& record) const {
-    record.hasHeader = !inHeader_ && !noHeader_ && payload::ParseEntryHeader(header_, record.info);
-    if (!record.hasHeader) record.info = payload::EntryInfo{};
-    record.info.header = header_;
-    record.contentSize = contentSize_;
-    record.crc32 = crc_;
+  void End(bool ok, const std::string& error) override {
+    if (!ok) records_.back().error = error;
   }
 
  private:
+  std::vector<RecordScan>& records_;
   std::string* keep_;
-  std::string header_;
-  bool inHeader_ = true;
-  bool noHeader_ = false;
-  uint64_t contentSize_ = 0;
-  uint32_t crc_ = 0;
 };
-
-void DecodeEntry(const payload::ByteSource& file, RecordScan& record,
-                 std::string* content = nullptr) {
-  const bool compressed = record.length > 0;
-  uint64_t left = compressed ? static_cast<uint64_t>(record.length)
-                             : static_cast<uint64_t>(-static_cast<int64_t>(record.length));
-  uint64_t at = record.offset + 4;
-  DecodedEntry decoded(content);
-  payload::Inflater inflater;
-  bool ended = !compressed;
-  std::vector<char> buffer(static_cast<size_t>(std::min<uint64_t>(left, kReadSize)));
-  bool first = true;
-  while (left > 0 && record.error.empty() && !(compressed && ended)) {
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(left, buffer.size()));
-    if (file.ReadAt(at, buffer.data(), want) != want) {
-      record.error = "the file ends inside the entry";
-      break;
-    }
-    if (compressed && first)
-      record.zlibHeaderAsWritten = want >= 2 && buffer[0] == '\x78' && buffer[1] == '\x01';
-    first = false;
-    at += want;
-    left -= want;
-    if (!compressed) {
-      decoded.Feed(buffer.data(), want);
-      continue;
-    }
-    const auto status = inflater.Feed(buffer.data(), want, [&](const char* bytes, size_t size) {
-      decoded.Feed(bytes, size);
-      return true;
-    });
-    if (status == payload::Inflater::Status::kStreamEnd) ended = true;
-    if (status == payload::Inflater::Status::kError)
-      record.error = "damaged zlib stream: " + inflater.Error();
-  }
-  if (record.error.empty() && !ended) record.error = "the zlib stream ends early";
-  decoded.Finish(record);
-}
-
-void ScanRecords(const payload::ByteSource& file, FileScan& scan) {
-  const int64_t entriesEnd = scan.payloadEnd - static_cast<int64_t>(payload::kTrailerSize);
-  const int64_t limit = std::min<int64_t>(entriesEnd, static_cast<int64_t>(scan.physicalSize));
-  const int blocks = scan.continuation ? 0 : scan.trailer.headerBlocks;
-  int64_t position = scan.trailer.startOffset;
-  if (position < 0 || position > entriesEnd) {
-    scan.walkError = "the start offset " + std::to_string(position) + " lies outside the payload";
-    return;
-  }
-  while (position < entriesEnd) {
-    const std::string where = "record at offset " + std::to_string(position) + ": ";
-    if (position + 4 > limit) {
-      scan.walkError = where + "the file ends inside its length";
-      return;
-    }
-    RecordScan record;
-    record.offset = static_cast<uint64_t>(position);
-    const uint32_t raw = payload::ReadU32At(file, record.offset);
-    std::memcpy(&record.length, &raw, sizeof raw);
-    const int64_t size = record.length > 0 ? record.length : -static_cast<int64_t>(record.length);
-    if (size > limit - position - 4) {
-      scan.walkError =
-          where + "its " + std::to_string(size) + " bytes run past the end of the payload";
-      return;
-    }
-    record.isBlock = static_cast<int>(scan.records.size()) < blocks;
-    if (!record.isBlock) DecodeEntry(file, record);
-    scan.records.push_back(std::move(record));
-    position += 4 + size;
-  }
-}
 
 }  // namespace
 
@@ -142,13 +64,13 @@ bool ReadEntryContent(const std::string& path, const RecordScan& record, std::st
                       std::string& error) {
   content.clear();
   const payload::FileSource file(path);
-  RecordScan again;
-  again.offset = record.offset;
-  again.length = record.length;
-  DecodeEntry(file, again, &content);
-  if (!file.IsOpen()) again.error = "cannot open " + path;
-  if (again.error.empty()) return true;
-  error = path + ", entry at offset " + std::to_string(record.offset) + ": " + again.error;
+  std::vector<RecordScan> again;
+  ScanSink sink(again, &content);
+  payload::EntryWalker walker;
+  if (file.IsOpen() && walker.WalkEntryAt(file, record.offset, sink)) return true;
+  error = file.IsOpen()
+              ? path + ", entry at offset " + std::to_string(record.offset) + ": " + walker.Error()
+              : "cannot open " + path;
   return false;
 }
 
@@ -158,12 +80,6 @@ bool IsContinuationName(const std::string& path) {
   if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
   return std::stoi(digits) >= 2;
-}
-
-std::string DiskFileName(const std::string& base, int number) {
-  std::string digits = std::to_string(number);
-  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-  return base + "." + digits;
 }
 
 bool ScanInstaller(const std::string& path, FileScan& scan, std::string& error) {
@@ -195,7 +111,10 @@ bool ScanInstaller(const std::string& path, FileScan& scan, std::string& error) 
     scan.parameterBlock = info.ParameterBlock();
     scan.webBlock = info.WebBlock();
   }
-  ScanRecords(file, scan);
+  payload::EntryWalker walker;
+  if (scan.continuation) walker.StartAfterHeaderBlocks();
+  ScanSink sink(scan.records, nullptr);
+  if (!walker.Walk(file, scan.trailer, sink)) scan.walkError = walker.Error();
   return true;
 }
 
@@ -206,10 +125,7 @@ std::vector<std::string> SeriesFrom(const std::string& path, std::string& missin
   std::string current = path;
   if (trailer.magic == payload::kMagic && (trailer.flags & payload::kFlagSpanFirstLevel) != 0)
     current = path + ".001";
-  const std::string suffix = ".001";
-  const std::string base = current.size() > suffix.size() && current.ends_with(suffix)
-                               ? current.substr(0, current.size() - suffix.size())
-                               : current;
+  const std::string base = SpanBaseName(current);
   std::vector<std::string> files;
   for (int disk = 1;; ++disk) {
     std::error_code ec;

@@ -17,12 +17,13 @@ struct RecordScan {
   int32_t length = 0;    // as stored: above 0 compressed, else stored
   bool isBlock = false;  // one of the leading header blocks
   // Entries only:
-  bool hasHeader = false;  // a header text naming a file (else the reader skips the entry)
+  bool hasHeader = false;  // a header text naming a plain file name: the reader writes it
+  bool headless = false;   // no header naming a file: the reader passes over the entry
   payload::EntryInfo info;
   uint64_t contentSize = 0;
   uint32_t crc32 = 0;               // of the file bytes
   bool zlibHeaderAsWritten = true;  // a compressed record starts with 0x78 0x01
-  std::string error;                // damaged stream, ...
+  std::string error;                // why the file's bytes are incomplete (a damaged stream, ...)
 };
 
 struct FileScan {
@@ -39,7 +40,7 @@ struct FileScan {
   std::string languageBlock, parameterBlock, webBlock;
   std::array<uint8_t, payload::kBuildBytesSize> buildBytes{};
   std::vector<RecordScan> records;
-  std::string walkError;  // the record chain is broken here
+  std::string walkError;  // where and why the reader stops (it reads no record after it)
 };
 
 // The file bytes of one entry record of the scanned file, decoded whole into memory (the builder
@@ -50,15 +51,13 @@ bool ReadEntryContent(const std::string& path, const RecordScan& record, std::st
 // A further file of a spanned set is named like the first with ".002", ".003", ... at the end.
 bool IsContinuationName(const std::string& path);
 
-// Reads one file completely (streaming; memory stays bounded whatever the entries' sizes).
+// Reads one file completely with the stub's own entry walker (streaming; memory stays bounded
+// whatever the entries' sizes).
 // False only when the file cannot be opened; damage is reported inside the scan.
 bool ScanInstaller(const std::string& path, FileScan& scan, std::string& error);
 
 // The files of the set that starts at path: a launcher leads to path.001, and every file whose
 // next-disk flag is set to the following number. Stops at the first missing file (reported).
 std::vector<std::string> SeriesFrom(const std::string& path, std::string& missing);
-
-// The name of disk `number` of the set whose first file is base + ".001".
-std::string DiskFileName(const std::string& base, int number);
 
 }  // namespace tarvopack

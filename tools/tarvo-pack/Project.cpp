@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "payload/LangDefaults.h"
 #include "payload/TokenScramble.h"
 #include "tarvo-pack/HostFiles.h"
 
@@ -310,9 +311,7 @@ bool ReadLanguages(const IniFile& ini, Project& p, std::string& error) {
         p.warnings.push_back(
             where + " " + e.key +
             ": the value looks like UTF-8; the stub shows bytes in the ANSI code page");
-      bool known = false;
-      for (const auto& [key, text] : LanguageDefaults()) known = known || SameName(key, e.key);
-      if (!known)
+      if (payload::DefaultLangText(e.key) == nullptr)
         p.warnings.push_back(where + ": the stub does not read the key \"" + e.key + "\"");
       language.items.emplace_back(e.key, e.value);
     }
@@ -320,8 +319,10 @@ bool ReadLanguages(const IniFile& ini, Project& p, std::string& error) {
   }
   if (p.languages.empty()) {
     // The stub has its own texts; a section still names the language and its fonts.
-    p.languages.push_back(
-        {"English", {{"Charset", "0"}, {"FontSize", "8"}, {"FontName", "Tahoma"}}});
+    p.languages.push_back({"English",
+                           {{"Charset", payload::kLangCharset},
+                            {"FontSize", payload::kLangFontSize},
+                            {"FontName", payload::kLangFontName}}});
   }
   std::string why;
   payload::BuildLanguageBlock(p.languages, why);
@@ -408,36 +409,6 @@ bool ParseSwitch(const std::string& text, bool& value) {
   else
     return false;
   return true;
-}
-
-const std::vector<std::pair<std::string, std::string>>& LanguageDefaults() {
-  static const std::vector<std::pair<std::string, std::string>> defaults = {
-      {"s0", "Tarvo Installation Suite"},
-      {"s1", "Extracting Files..."},
-      {"s2", "Tarvo will extract files to your Temp Drive (<DRIVE>)<P>"},
-      {"s3", "Limited Free Space on your Temp Drive! (<DRIVE>)<P>"},
-      {"s4", "<P>Estimated space required on your Temp drive is: <T>  <SPACE_REQ> MB<P>"},
-      {"s5", "Free space available on your Temp drive is: <T>  <SPACE_AVAIL> MB<P>"},
-      {"s6", "<P>Continue with Setup?<P>"},
-      {"s7", "Bad CRC!<P>This indicates that your setup file might be corrupted..."},
-      {"s8", "Please insert <B>DISK #<DISK_NUM></B> and press OK to continue"},
-      {"s10", "Downloading File..."},
-      {"s11",
-       "<b>INTERNET DOWNLOAD</b><p><p>Tarvo will download the Setup File from the "
-       "Internet...<p>Please "
-       "make sure your Internet connection is properly set.<p><p>Continue with Setup?<p><P>Size: "
-       "<SIZE> "
-       "MB<P>"},
-      {"s12", "No valid Internet Connection.<p>Can not Download File!"},
-      {"BtnText", "|&OK|&Cancel|&Yes|&No|&Abort|&Retry|&Ignore|"},
-      {"Error", "Error"},
-      {"Attention", "Attention"},
-      {"Confirm", "Confirm"},
-      {"Charset", "0"},
-      {"FontSize", "8"},
-      {"FontName", "Tahoma"},
-  };
-  return defaults;
 }
 
 bool LoadProject(const IniFile& ini, const std::string& baseDir, ProjectUse use, Project& project,

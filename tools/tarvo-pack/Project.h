@@ -77,7 +77,4 @@ bool ParseByteSize(const std::string& text, uint64_t& bytes);
 // "1", "0", "yes", "no", "true", "false", "on", "off".
 bool ParseSwitch(const std::string& text, bool& value);
 
-// The language keys the stub reads, with the texts it uses when a key is missing.
-const std::vector<std::pair<std::string, std::string>>& LanguageDefaults();
-
 }  // namespace tarvopack

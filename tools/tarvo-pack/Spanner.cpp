@@ -7,6 +7,7 @@
 
 #include "payload/Checksum.h"
 #include "payload/PayloadWriter.h"
+#include "payload/UnPackRules.h"
 #include "tarvo-pack/HostFiles.h"
 #include "tarvo-pack/InstallerScan.h"
 
@@ -69,10 +70,6 @@ bool CheckSplittable(const FileScan& scan, std::string& error) {
     error = path + " fails its checksum";
   else if (!scan.walkError.empty())
     error = path + ": " + scan.walkError;
-  for (const RecordScan& r : scan.records) {
-    if (error.empty() && !r.error.empty())
-      error = path + ", entry at offset " + std::to_string(r.offset) + ": " + r.error;
-  }
   return error.empty();
 }
 

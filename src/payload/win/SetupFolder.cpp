@@ -1,6 +1,7 @@
 // SetupFolder: the extraction folder, the roomier-drive fallback and the temporary-drive question.
 #include "payload/win/SetupFolder.h"
 
+#include "payload/LangDefaults.h"
 #include "payload/TempSpace.h"
 #include "payload/TGFileInfo.h"
 #include "ui/KMsgBox.h"
@@ -113,8 +114,8 @@ bool ConfirmTempSpace(const std::string& folder, const std::string& /*sourceFile
                                           DiskFreeSpace(folder), folder, lang);
   if (text.empty()) return true;
   // Mode 0: no owner of its own; the caption becomes the box's heading.
-  return AskYesNo(0, text, lang("Confirm", "Confirm"),
-                  lang("BtnText", msgbox::kDefaultButtonCaptions), reader.GetLangCharset());
+  return AskYesNo(0, text, lang("Confirm", payload::kLangConfirm),
+                  lang("BtnText", payload::kLangButtons), reader.GetLangCharset());
 }
 
 void ResetTempFolderState(const std::string& alternativeRoot) {

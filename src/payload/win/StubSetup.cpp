@@ -6,6 +6,7 @@
 
 #include "payload/EngineCommand.h"
 #include "payload/ExitCodes.h"
+#include "payload/LangDefaults.h"
 #include "payload/SetupSteps.h"
 #include "payload/StubState.h"
 #include "payload/TGFileInfo.h"
@@ -27,12 +28,6 @@
 #include "util/win/WinHandles.h"
 
 namespace {
-
-constexpr const char* kDefaultButtons = "|&OK|&Cancel|&Yes|&No|&Abort|&Retry|&Ignore|";
-constexpr const char* kDefaultDiskPrompt =
-    "Please insert <B>DISK #<DISK_NUM></B> and press OK to continue";
-constexpr const char* kDefaultBadCrc =
-    "Bad CRC!<P>This indicates that your setup file might be corrupted...";
 
 // The product's shortcuts named by the agent's settings files beside the program.
 struct Shortcuts {
@@ -117,6 +112,7 @@ bool RunEngine(const SetupContext& ctx, const std::string& folder, const std::st
 
 // The exit code of a run whose extraction started no engine.
 int NoEngineExitCode(const UnPackResult& unpacked) {
+  if (unpacked.engineNameRefused) return exitcode::kEngineNameRefused;
   if (!unpacked.checksumOK || !unpacked.intact) return exitcode::kDamagedSetup;
   if (unpacked.diskCancelled) return exitcode::kDiskCancelled;
   return exitcode::kNoEngine;
@@ -131,7 +127,7 @@ bool RunSetup(const SetupContext& ctx, const std::string& folder, const std::str
   const TGFileInfo reader(sourceFile);
   std::string target = folder;
   if (reader.ShowActivityBar()) ShowWindow(ctx.activityBar, SW_SHOW);
-  SetProgressCaption(ctx.captionLabel, reader.GetLangString("s1", "Extracting Files..."),
+  SetProgressCaption(ctx.captionLabel, reader.GetLangString("s1", payload::kLangExtracting),
                      reader.GetLangFontName(), reader.GetLangCharset(), reader.GetLangFontSize());
   if (!EnoughTempSpace(target, sourceFile) && FindRoomierDrive()) {
     const std::string alternative = AlternativeFolder();
@@ -143,9 +139,9 @@ bool RunSetup(const SetupContext& ctx, const std::string& folder, const std::str
     RemoveAlternativeFolder();
     return false;
   }
-  const std::string buttons = reader.GetLangString("BtnText", kDefaultButtons);
-  const DiskPrompt prompt{reader.GetLangString("s8", kDefaultDiskPrompt),
-                          reader.GetLangString("Attention", "Attention"), buttons,
+  const std::string buttons = reader.GetLangString("BtnText", payload::kLangButtons);
+  const DiskPrompt prompt{reader.GetLangString("s8", payload::kLangInsertDisk),
+                          reader.GetLangString("Attention", payload::kLangAttention), buttons,
                           reader.GetLangCharset()};
   const bool forcePrompt = IsForcePrompt();
   if (foreground) ShowWindow(ctx.mainWindow, SW_SHOW);
@@ -159,8 +155,9 @@ bool RunSetup(const SetupContext& ctx, const std::string& folder, const std::str
     SetStubExitCode(NoEngineExitCode(unpacked));
   }
   if (!unpacked.checksumOK) {
-    ShowErrorBox(0, reader.GetLangString("s7", kDefaultBadCrc),
-                 reader.GetLangString("Error", "Error"), buttons, reader.GetLangCharset());
+    ShowErrorBox(0, reader.GetLangString("s7", payload::kLangBadCrc),
+                 reader.GetLangString("Error", payload::kLangError), buttons,
+                 reader.GetLangCharset());
   }
   RemoveAlternativeFolder();
   return result;

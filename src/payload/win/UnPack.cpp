@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
-#include "core/RunMode.h"
 #include "payload/ByteSource.h"
-#include "payload/Checksum.h"
 #include "payload/EntryReader.h"
+#include "payload/SetupFileCheck.h"
 #include "payload/StubImage.h"
 #include "payload/TrailerReader.h"
 #include "payload/UnPackRules.h"
@@ -159,15 +158,17 @@ class SetWalk {
 
   After ExtractFile(const std::string& source, int disk, payload::Trailer& record,
                     bool& checksumOK) {
-    record = payload::Trailer{};
-    payload::ReadTrailer(source, record);
-    if (disk == 1) Trace() << "FileInfo.FilesCount=" << record.filesCount << EndLine;
-    checksumOK =
-        payload::ChecksumPasses(payload::FileChecksum(source, record.trailerSize), record.checksum);
-    if (!checksumOK) return After::kFinish;
     const payload::FileSource file(source);
+    const payload::SetupFileState state = payload::CheckSetupFile(file, record);
+    if (disk == 1) Trace() << "FileInfo.FilesCount=" << record.filesCount << EndLine;
+    checksumOK = state != payload::SetupFileState::kChecksumFails;
+    if (!checksumOK) return After::kFinish;
     Trace() << "FileLen=" << payload::PayloadEnd(file) << EndLine;
-    if (record.magic != payload::kMagic) return After::kNextDisk;
+    if (state == payload::SetupFileState::kNoTrailer) {
+      // A first file without a trailer is no installer at all; a later one is passed over.
+      if (disk == 1) intact_ = false;
+      return After::kNextDisk;
+    }
     if (disk == 1) progress_(progress::kSet, 0, record.filesCount, 0, 1, "");
     MakeFolder();
     if (!walker_.Walk(file, record, sink_)) {
@@ -180,6 +181,7 @@ class SetWalk {
 
   bool Intact() const { return intact_; }
   const std::string& EngineEntry() const { return walker_.EngineEntry(); }
+  bool EngineNameRefused() const { return walker_.EngineNameRefused(); }
 
  private:
   void MakeFolder() {
@@ -235,6 +237,7 @@ UnPackResult UnPackSetup(const std::string& sourceFile, const std::string& destF
   }
   result.intact = walk.Intact();
   result.diskCancelled = !go;
+  result.engineNameRefused = walk.EngineNameRefused();
   if (go && walk.Intact()) result.engineEntry = walk.EngineEntry();
   Trace() << "UnCompressTime: " << (GetTickCount() - started) << " MS" << EndLine;
   Trace() << EndLine;

@@ -22,6 +22,8 @@ struct UnPackResult {
   bool intact = true;
   bool checksumOK = false;     // the checksum test of the last file examined passed
   bool diskCancelled = false;  // the prompt for a further disk was cancelled
+  // The engine entry's file name is not a plain file name (the extraction stopped there).
+  bool engineNameRefused = false;
   // The name field of the engine entry ("Engine.exe*" and any extra text); empty when none was
   // met, a disk prompt was cancelled or a damaged record stopped the extraction.
   std::string engineEntry;

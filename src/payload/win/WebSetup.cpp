@@ -6,6 +6,7 @@
 #include "net/CommUtils.h"
 #include "net/win/InetHTTP.h"
 #include "payload/ExitCodes.h"
+#include "payload/LangDefaults.h"
 #include "payload/StubState.h"
 #include "payload/TGFileInfo.h"
 #include "payload/WebSetupRules.h"
@@ -24,20 +25,12 @@
 
 namespace {
 
-constexpr const char* kDefaultButtons = "|&OK|&Cancel|&Yes|&No|&Abort|&Retry|&Ignore|";
-constexpr const char* kDefaultCaption = "Downloading File...";
-constexpr const char* kDefaultQuestion =
-    "<b>INTERNET DOWNLOAD</b><p><p>Tarvo will download the Setup File from the Internet...<p>"
-    "Please make sure your Internet connection is properly set.<p><p>Continue with Setup?<p><P>"
-    "Size: <SIZE> MB<P>";
-constexpr const char* kDefaultNoConnection =
-    "No valid Internet Connection.<p>Can not Download File!";
 constexpr const char* kBadToken = "Bad Secret Token!";
 // The answer No: nothing to show unless something else went wrong too.
 constexpr const char* kDeclined = "!";
 
 std::string Buttons(const TGFileInfo& own) {
-  return own.GetLangString("BtnText", kDefaultButtons);
+  return own.GetLangString("BtnText", payload::kLangButtons);
 }
 
 // The program file as it is, cut back to its real end when only a little follows it, with the
@@ -53,9 +46,9 @@ void WriteWebAgentCopy(const std::string& agentName) {
 
 // The question before a download; false when the user declines.
 bool UserAgrees(const TGFileInfo& own) {
-  const std::string text =
-      websetup::DownloadQuestion(own.GetLangString("s11", kDefaultQuestion), own.GetWebFileSize());
-  return AskYesNo(0, text, own.GetLangString("Confirm", "Confirm"), Buttons(own),
+  const std::string text = websetup::DownloadQuestion(
+      own.GetLangString("s11", payload::kLangDownloadQuestion), own.GetWebFileSize());
+  return AskYesNo(0, text, own.GetLangString("Confirm", payload::kLangConfirm), Buttons(own),
                   own.GetLangCharset());
 }
 
@@ -65,12 +58,12 @@ std::string FetchSetupFile(const SetupContext& ctx, const std::string& url,
                            const std::string& file) {
   const TGFileInfo& own = ctx.own;
   std::string error;
-  SetProgressCaption(ctx.captionLabel, own.GetLangString("s10", kDefaultCaption),
+  SetProgressCaption(ctx.captionLabel, own.GetLangString("s10", payload::kLangDownloading),
                      own.GetLangFontName(), own.GetLangCharset(), own.GetLangFontSize());
   if (own.AskBeforeDownload() && !ctx.hide && !UserAgrees(own)) error = kDeclined;
   std::string why;
   if (!IsInternetConnected(why)) {
-    error = own.GetLangString("s12", kDefaultNoConnection);
+    error = own.GetLangString("s12", payload::kLangNoConnection);
     if (!why.empty()) error += "<P><P>" + why;
   }
   SetDownloadAbort(false);
@@ -125,5 +118,6 @@ void WebDownload(const SetupContext& ctx, const std::string& folder, const std::
   }
   if (deleteAfter) DeleteFileA(file.c_str());
   if (!error.empty() && error != kDeclined)
-    ShowErrorBox(0, error, own.GetLangString("Error", "Error"), Buttons(own), own.GetLangCharset());
+    ShowErrorBox(0, error, own.GetLangString("Error", payload::kLangError), Buttons(own),
+                 own.GetLangCharset());
 }

@@ -333,13 +333,13 @@ void PlaceBox(OpenBox& b) {
 }
 
 void CreateButtons(OpenBox& b, const std::string& captions, HINSTANCE instance) {
-  const std::vector<msgbox::ButtonSpec> slotDefs = msgbox::ButtonsForFlags(b.flags);
+  const std::vector<msgbox::ButtonSlot> slotDefs = msgbox::ButtonsForFlags(b.flags);
   const int count = static_cast<int>(slotDefs.size());
   const msgbox::Extent client = ClientSize(b.box);
   b.slotCaptions.assign(slotDefs.size(), std::string());
   // The rightmost button first.
   for (int slot = count - 1; slot >= 0; --slot) {
-    const msgbox::ButtonSpec& slotDef = slotDefs[static_cast<std::size_t>(slot)];
+    const msgbox::ButtonSlot& slotDef = slotDefs[static_cast<std::size_t>(slot)];
     const std::string caption = msgbox::ButtonCaption(captions, slotDef.field);
     const msgbox::Rect r = msgbox::ButtonRect(slot, count, client);
     HWND button =
