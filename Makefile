@@ -4,7 +4,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug
 
-.PHONY: all deps native win fuzz test native-test win-test fuzz-test demo clean
+.PHONY: all deps native win fuzz test layers native-test win-test fuzz-test demo clean
 
 all: native win
 
@@ -29,6 +29,10 @@ win: deps build/win/CMakeCache.txt
 fuzz: deps build/fuzz/CMakeCache.txt
 	cmake --build build/fuzz -j $(JOBS)
 
+# No include reaches up the layer order (util < ui < net < payload < agent < core).
+layers:
+	python3 scripts/check-layers.py
+
 native-test: native
 	ctest --test-dir build/native --output-on-failure
 
@@ -42,6 +46,7 @@ fuzz-test: fuzz
 # Every suite runs even when an earlier one fails; the exit code says whether all passed.
 test: deps
 	@status=0; \
+	$(MAKE) --no-print-directory layers || status=1; \
 	$(MAKE) --no-print-directory native-test || status=1; \
 	$(MAKE) --no-print-directory win-test || status=1; \
 	$(MAKE) --no-print-directory fuzz-test || status=1; \

@@ -11,6 +11,7 @@
 #include "InstallerRun.h"
 #include "payload/win/SetupFolder.h"
 #include "TestInstaller.h"
+#include "payload/ExitCodes.h"
 
 namespace {
 
@@ -152,8 +153,10 @@ TEST(InstallerSpace, NoticeFlagAsksTheS2Question) {
     const char* name;
     const char* answer;
     bool extracted;
+    DWORD exitCode;
   };
-  const Case cases[] = {{"Yes goes on", "Yes", true}, {"No extracts nothing", "No", false}};
+  const Case cases[] = {{"Yes goes on", "Yes", true, 0},
+                        {"No extracts nothing", "No", false, exitcode::kSpaceDeclined}};
   for (const Case& c : cases) {
     const e2e::Stage stage;
     e2e::Payload p;
@@ -170,7 +173,7 @@ TEST(InstallerSpace, NoticeFlagAsksTheS2Question) {
         << c.name << ": " << box.text;
     EXPECT_TRUE(Contains(box.text, "Continue with Setup?")) << c.name << ": " << box.text;
     EXPECT_EQ(e2e::ReadEngineReport(stage.report).present, c.extracted) << c.name;
-    EXPECT_EQ(run.exitCode, 0u) << c.name;
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
     EXPECT_FALSE(e2e::FolderExists(SetupFolderFor(stage.installer))) << c.name;
   }
 }

@@ -13,6 +13,7 @@
 #include "payload/win/SetupFolder.h"
 #include "tarvo-pack/Spanner.h"
 #include "WinTempFolder.h"
+#include "payload/ExitCodes.h"
 
 namespace {
 
@@ -179,7 +180,8 @@ TEST(InstallerSpanned, MissingDiskPromptsUntilItIsThereOrCancelled) {
     }
     EXPECT_EQ(autoPlay, 1) << c.name << ": AutoPlay is refused during the prompt";
     EXPECT_EQ(e2e::ReadEngineReport(set.Report()).present, c.supply) << c.name;
-    EXPECT_EQ(run.copy.exitCode, 0u) << c.name;
+    EXPECT_EQ(run.copy.exitCode, c.supply ? 0u : static_cast<DWORD>(exitcode::kDiskCancelled))
+        << c.name;
     EXPECT_TRUE(e2e::WaitUntilGone(SetupFolderFor(set.Launcher()), 20000)) << c.name;
   }
 }

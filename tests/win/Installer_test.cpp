@@ -10,6 +10,7 @@
 #include <string>
 
 #include "InstallerRun.h"
+#include "payload/ExitCodes.h"
 #include "payload/PayloadWriter.h"
 #include "payload/win/SetupFolder.h"
 #include "TestInstaller.h"
@@ -349,6 +350,69 @@ TEST(Installer, DamagedEntryShowsAnErrorAndStartsNoEngine) {
         << c.name;
     EXPECT_FALSE(e2e::FolderExists(folder)) << c.name;
   }
+}
+
+// A sound installer that starts no engine still tells a script so: no engine entry at all, or an
+// engine entry whose name would leave the extraction folder (refused before anything is written
+// under that name).
+TEST(Installer, NoUsableEngineEndsWithItsOwnExitCode) {
+  const std::string engineAway = "|..\\Engine.exe*|0|" + std::string(1, '\0') + "MZ";
+  std::string refused(4, '\0');
+  const std::int32_t length = -static_cast<std::int32_t>(engineAway.size());
+  std::memcpy(refused.data(), &length, 4);
+  refused += engineAway;
+  struct Case {
+    const char* name;
+    std::vector<e2e::Entry> files;
+    size_t boxes;
+    DWORD exitCode;
+  };
+  const Case cases[] = {
+      {"no engine entry", {{"a.txt", "a", 0, ""}}, 0, exitcode::kNoEngine},
+      {"engine named outside the folder",
+       {{"a.txt", "a", 0, ""}, {"", "", 0, refused}},
+       1,
+       exitcode::kEngineNameRefused},
+  };
+  for (const Case& c : cases) {
+    const Stage stage;
+    Payload p;
+    p.withEngine = false;
+    p.checksum = false;
+    p.files = c.files;
+    ASSERT_EQ(stage.Write(p), "") << c.name;
+    const auto run =
+        e2e::RunInstaller(stage.capture, Quoted(stage.installer), stage.installer, AnswerFirst);
+    ASSERT_TRUE(run.ended) << c.name;
+    EXPECT_EQ(run.boxes.size(), c.boxes) << c.name;
+    EXPECT_EQ(e2e::LineStarting(run.lines, " ==== WinExec"), "") << c.name;
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+    EXPECT_FALSE(e2e::FolderExists(SetupFolderFor(stage.installer))) << c.name;
+  }
+}
+
+// Without its main window nothing can run. The window's class is the installer's full path, so an
+// installer whose path is longer than a class name may be has no window.
+TEST(Installer, NoMainWindowEndsWithItsOwnExitCode) {
+  const Stage stage;
+  std::string folder = stage.scratch.Path();
+  while (folder.size() < 230) {
+    folder += "\\" + std::string(20, 'd');
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
+        << folder;
+  }
+  const std::string installer = folder + "\\" + std::string(258 - folder.size() - 5, 's') + ".exe";
+  ASSERT_EQ(installer.size(), 258u);
+  Payload p;
+  p.engineArgs = stage.ReportArg();
+  std::string error;
+  ASSERT_TRUE(e2e::WriteTestInstaller(installer, p, error)) << error;
+  const auto run = e2e::RunInstaller(stage.capture, Quoted(installer), "", AnswerFirst);
+  ASSERT_TRUE(run.ended);
+  EXPECT_TRUE(run.boxes.empty());
+  EXPECT_FALSE(e2e::ReadEngineReport(stage.report).present);
+  EXPECT_NE(e2e::LineStarting(run.lines, " WinMain: no main window"), "");
+  EXPECT_EQ(run.exitCode, static_cast<DWORD>(exitcode::kNoMainWindow));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "util/win/Files.h"
 #include "WinTempFolder.h"
 #include "WinTestSupport.h"
+#include "payload/ExitCodes.h"
 
 namespace {
 
@@ -239,12 +240,23 @@ TEST(WebSetup, FailuresEndInAnErrorBoxAndRunNothing) {
     HttpReply reply;
     std::string want;  // {url} stands for the setup file's address
     bool fileLeft;     // the download stays in the temporary folder
+    DWORD exitCode;
   } cases[] = {
-      {"content length 0", 0, zero, "{url} --- File Not Found !", false},
-      {"404 page", 1, {}, "404 File Not Found...\r\n\r\nURL:  {url}.", false},
-      {"foreign file", 0, foreign, "Bad Secret Token!", false},
-      {"chunked, broken off", 0, brokenOff, "Bad Secret Token!", false},
-      {"no server", 2, {}, "Unable to open Internet Connection: {url}", false},
+      {"content length 0", 0, zero, "{url} --- File Not Found !", false, exitcode::kDownloadFailed},
+      {"404 page",
+       1,
+       {},
+       "404 File Not Found...\r\n\r\nURL:  {url}.",
+       false,
+       exitcode::kDownloadFailed},
+      {"foreign file", 0, foreign, "Bad Secret Token!", false, exitcode::kDamagedSetup},
+      {"chunked, broken off", 0, brokenOff, "Bad Secret Token!", false, exitcode::kDamagedSetup},
+      {"no server",
+       2,
+       {},
+       "Unable to open Internet Connection: {url}",
+       false,
+       exitcode::kDownloadFailed},
   };
   for (Case& c : cases) {
     WebSite site;
@@ -279,6 +291,7 @@ TEST(WebSetup, FailuresEndInAnErrorBoxAndRunNothing) {
     EXPECT_TRUE(Has(run.boxes[0].contents.text, want))
         << c.name << ": " << run.boxes[0].contents.text;
     EXPECT_FALSE(e2e::ReadEngineReport(site.report).present) << c.name << ": nothing ran";
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
     EXPECT_EQ(FileExists(TempCopy(site.setupName)), c.fileLeft) << c.name;
     DeleteFileA(TempCopy(site.setupName).c_str());
   }
@@ -296,6 +309,7 @@ TEST(WebSetup, NoMeansNoDownloadAndNoMessage) {
   ASSERT_EQ(run.boxes.size(), 1u) << "the question only";
   EXPECT_EQ(SetupRequests(files, site.setupName), 0);
   EXPECT_FALSE(e2e::ReadEngineReport(site.report).present);
+  EXPECT_EQ(run.exitCode, static_cast<DWORD>(exitcode::kDownloadDeclined));
 }
 
 // The first close request of the main window aborts the download: the user is told, nothing
@@ -330,6 +344,7 @@ TEST(WebSetup, ClosingTheWindowAbortsTheDownload) {
   ASSERT_EQ(run.boxes.size(), 1u);
   EXPECT_TRUE(Has(run.boxes[0].contents.text, "Download Aborted")) << run.boxes[0].contents.text;
   EXPECT_FALSE(e2e::ReadEngineReport(site.report).present);
+  EXPECT_EQ(run.exitCode, static_cast<DWORD>(exitcode::kDownloadFailed));
   const std::string destination = TempCopy(site.setupName);
   EXPECT_FALSE(FileExists(destination));
   WIN32_FIND_DATAA found{};
