@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "payload/Checksum.h"
 #include "payload/PayloadFormat.h"
 #include "PayloadTestImage.h"
+#include "tarvo-pack/Cli.h"
 
 namespace payload_test {
 
@@ -20,6 +23,15 @@ struct DamagedInstaller {
   bool refused;          // false: sound, or damage the reader passes over
   std::string toolSays;  // part of tarvo-pack's verdict on it
 };
+
+// `tarvo-pack verify path` run in-process: its exit status, and what it printed into report.
+inline int VerifyWithTarvoPack(const std::string& path, std::string& report) {
+  std::ostringstream out, err;
+  tarvopack::CliContext context{out, err, false, std::nullopt, 0, 1};
+  const int status = tarvopack::RunTarvoPack({"verify", path}, context);
+  report = out.str() + err.str();
+  return status;
+}
 
 // Bytes that compress well but are not all alike.
 inline std::string MixedBytes(size_t size) {
@@ -38,10 +50,12 @@ inline std::string Restamp(std::string image) {
   return image;
 }
 
-// A sound installer: the engine first, then a product file, then the given records.
+// A sound installer: the engine first, then a product file, then the given records, behind stub.
 inline std::string SoundInstaller(std::vector<std::string> more = {},
-                                  const std::string& engine = "") {
+                                  const std::string& engine = "",
+                                  const std::string& stub = MakeStub()) {
   ImageRecipe recipe;
+  recipe.stub = stub;
   recipe.blocks[1] = "|http://u|App.info|App.exe|" + ScrambleToken("ACME-1") + "|0|";
   recipe.records = {
       engine.empty() ? CompressedRecord(Decoded("|Engine.exe* /S|1113170880|", MixedBytes(200000)))
@@ -52,7 +66,8 @@ inline std::string SoundInstaller(std::vector<std::string> more = {},
   return BuildImage(recipe);
 }
 
-inline std::vector<DamagedInstaller> DamagedInstallers() {
+// Each kind behind stub: the test stub natively, the real one where it is run.
+inline std::vector<DamagedInstaller> DamagedInstallers(const std::string& stub = MakeStub()) {
   const std::string engine =
       CompressedRecord(Decoded("|Engine.exe* /S|1113170880|", MixedBytes(200000)));
   std::string flipped = engine;  // mid-stream: the header has been delivered
@@ -61,7 +76,7 @@ inline std::vector<DamagedInstaller> DamagedInstallers() {
   badAdler.back() = static_cast<char>(badAdler.back() ^ 1);
   std::string cutStream = engine.substr(0, engine.size() - 10);
   PutU32(cutStream, 0, static_cast<uint32_t>(cutStream.size() - 4));
-  const std::string sound = SoundInstaller();
+  const std::string sound = SoundInstaller({}, "", stub);
   const size_t trailer = sound.size() - payload::kTrailerSize;
   auto patched = [&sound](size_t offset, uint32_t value) {
     std::string image = sound;
@@ -73,32 +88,37 @@ inline std::vector<DamagedInstaller> DamagedInstallers() {
   return {
       {"sound", sound, false, "verdict: OK"},
       {"entry without a byte 0 in its header",
-       SoundInstaller({CompressedRecord("no byte zero at all")}), false, "has no header"},
-      {"over-long header", SoundInstaller({StoredRecord(std::string(70000, 'h') + '\0' + "x")}),
-       false, "has no header"},
-      {"empty header", SoundInstaller({CompressedRecord(Decoded("", "x"))}), false,
+       SoundInstaller({CompressedRecord("no byte zero at all")}, "", stub), false, "has no header"},
+      {"over-long header",
+       SoundInstaller({StoredRecord(std::string(70000, 'h') + '\0' + "x")}, "", stub), false,
+       "has no header"},
+      {"empty header", SoundInstaller({CompressedRecord(Decoded("", "x"))}, "", stub), false,
        "has no header"},
       {"one byte changed: checksum mismatch", flippedByte, true, "checksum mismatch"},
-      {"damaged deflate data", SoundInstaller({}, flipped), true, "damaged zlib stream"},
-      {"wrong Adler-32", SoundInstaller({}, badAdler), true, "incorrect data check"},
-      {"stream cut short inside its record", SoundInstaller({}, cutStream), true, "ends early"},
-      {"not a zlib stream at all", SoundInstaller({U32(5) + "hello"}), true,
+      {"damaged deflate data", SoundInstaller({}, flipped, stub), true, "damaged zlib stream"},
+      {"wrong Adler-32", SoundInstaller({}, badAdler, stub), true, "incorrect data check"},
+      {"stream cut short inside its record", SoundInstaller({}, cutStream, stub), true,
+       "ends early"},
+      {"not a zlib stream at all", SoundInstaller({U32(5) + "hello"}, "", stub), true,
        "incorrect header check"},
-      {"entry length past the payload", SoundInstaller({U32(0x7FFFFFFF) + "xx"}), true,
+      {"entry length past the payload", SoundInstaller({U32(0x7FFFFFFF) + "xx"}, "", stub), true,
        "runs past"},
-      {"stored length of -2^31", SoundInstaller({U32(0x80000000u) + "xx"}), true, "runs past"},
-      {"folder part in a name", SoundInstaller({StoredRecord(Decoded("|..\\evil.exe|0|", "x"))}),
-       true, "not a plain file name"},
-      {"drive in a name", SoundInstaller({StoredRecord(Decoded("|C:evil.exe|0|", "x"))}), true,
+      {"stored length of -2^31", SoundInstaller({U32(0x80000000u) + "xx"}, "", stub), true,
+       "runs past"},
+      {"folder part in a name",
+       SoundInstaller({StoredRecord(Decoded("|..\\evil.exe|0|", "x"))}, "", stub), true,
        "not a plain file name"},
-      {"header-block length past the end", patched(1024, 0xFFFFFF00u), true, "runs past"},
+      {"drive in a name", SoundInstaller({StoredRecord(Decoded("|C:evil.exe|0|", "x"))}, "", stub),
+       true, "not a plain file name"},
+      {"header-block length past the end", patched(stub.size(), 0xFFFFFF00u), true, "runs past"},
       {"start offset negative", patched(trailer + 4, 0xFFFFFFF0u), true, "start offset"},
       {"start offset inside the trailer", patched(trailer + 4, static_cast<uint32_t>(trailer + 60)),
        true, "start offset"},
       {"wrong magic", patched(trailer + 12, 0x12345678u), true, "no trailer with the magic"},
       {"cut short", sound.substr(0, sound.size() - 100), true, "cut off"},
-      {"no engine entry", SoundInstaller({}, StoredRecord(Decoded("|Engine.exe|0|", "not marked"))),
-       true, "marked as the engine"},
+      {"no engine entry",
+       SoundInstaller({}, StoredRecord(Decoded("|Engine.exe|0|", "not marked")), stub), true,
+       "marked as the engine"},
   };
 }
 

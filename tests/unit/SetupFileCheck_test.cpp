@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "DamagedInstaller.h"
 #include "payload/ByteSource.h"
-#include "tarvo-pack/Cli.h"
 #include "TempDir.h"
 
 namespace {
@@ -31,21 +28,13 @@ std::string StubVerdict(const std::string& image, std::string& walkError) {
   return verdict;
 }
 
-int Verify(const std::string& path, std::string& report) {
-  std::ostringstream out, err;
-  tarvopack::CliContext context{out, err, false, std::nullopt, 0, 1};
-  const int status = tarvopack::RunTarvoPack({"verify", path}, context);
-  report = out.str() + err.str();
-  return status;
-}
-
 TEST(SetupFileCheck, StubAndTarvoPackAgreeOnEveryDamagedInstaller) {
   const payload_test::TempDir dir;
   for (const payload_test::DamagedInstaller& c : payload_test::DamagedInstallers()) {
     std::string walkError, report;
     const std::string stub = StubVerdict(c.bytes, walkError);
     EXPECT_EQ(!stub.empty(), c.refused) << c.name << ": the stub says \"" << stub << "\"";
-    const int status = Verify(dir.Write("Setup.exe", c.bytes), report);
+    const int status = payload_test::VerifyWithTarvoPack(dir.Write("Setup.exe", c.bytes), report);
     EXPECT_EQ(status, c.refused ? 1 : 0) << c.name << "\n" << report;
     EXPECT_NE(report.find(c.toolSays), std::string::npos) << c.name << "\n" << report;
     // Where the walk refused the file, tarvo-pack read it with the same walker and says so.
