@@ -17,12 +17,12 @@
 
 namespace {
 
-using wintest::InstallerSpec;
+using wintest::InstallerRecipe;
 
 // A stub started from a scratch folder, with its main window found by its class (the instance
 // marker). Everything ends with the object.
 struct RunningInstaller {
-  explicit RunningInstaller(const InstallerSpec& recipe, const std::string& name = "setup.exe",
+  explicit RunningInstaller(const InstallerRecipe& recipe, const std::string& name = "setup.exe",
                             const std::string& marker = "", const std::string& arguments = "")
       : path(folder.File(name)) {
     if (!wintest::WriteInstaller(path, recipe)) return;
@@ -75,7 +75,7 @@ TEST(MainWindow, ClassTitleStyleSizeAndChildren) {
   RECT work{};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   for (const auto& c : cases) {
-    InstallerSpec recipe;
+    InstallerRecipe recipe;
     recipe.language = c.language;
     RunningInstaller run(recipe);
     ASSERT_NE(run.window, nullptr) << c.what;
@@ -131,8 +131,8 @@ TEST(MainWindow, ClassTitleStyleSizeAndChildren) {
 
 // An agent build under a name of its own runs the main window with the agent's ticks; its
 // first check is put off for an hour, so the window waits for the test.
-InstallerSpec IdleAgent() {
-  InstallerSpec recipe;
+InstallerRecipe IdleAgent() {
+  InstallerRecipe recipe;
   recipe.agent = true;
   recipe.agentFile = "Product.AutoUpdate.exe";
   return recipe;

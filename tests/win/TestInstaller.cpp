@@ -23,7 +23,7 @@ std::string Block(const std::string& bytes) {
 
 }  // namespace
 
-bool WriteInstaller(const std::string& path, const InstallerSpec& recipe) {
+bool WriteInstaller(const std::string& path, const InstallerRecipe& recipe) {
   const std::string stub = TempFolder::Read(BesideTests("tarvostub.exe"));
   if (stub.empty()) return false;
   std::string error;
