@@ -49,7 +49,8 @@ class StubProcess {
   DWORD id_ = 0;
 };
 
-// Waits until a top-level window of this class exists; null after timeoutMs.
+// Waits until a top-level window of this class exists and its creation is over (its thread takes
+// messages again, so its children are made); null after timeoutMs.
 HWND WaitForWindowClass(const std::string& windowClass, DWORD timeoutMs);
 
 }  // namespace wintest
