@@ -136,8 +136,11 @@ bool Press(HWND box, UINT virtualKey, bool alt) {
   const HWND target = FocusOfBoxThread(box);
   const UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
   const UINT up = alt ? WM_SYSKEYUP : WM_KEYUP;
-  return PostMessageA(target, down, virtualKey, KeyData(virtualKey, alt, false)) &&
-         PostMessageA(target, up, virtualKey, KeyData(virtualKey, alt, true));
+  if (!PostMessageA(target, down, virtualKey, KeyData(virtualKey, alt, false))) return false;
+  // The key-down alone may answer the box, which can be gone, with the target, before the key-up
+  // is posted: the key-up then has nowhere to go, and that is no failure.
+  PostMessageA(target, up, virtualKey, KeyData(virtualKey, alt, true));
+  return true;
 }
 
 // A thread message no window handles: when the box's thread takes it from its queue, everything
