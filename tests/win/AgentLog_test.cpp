@@ -16,7 +16,7 @@
 
 namespace {
 
-using wintest::InstallerSpec;
+using wintest::InstallerRecipe;
 using wintest::StubProcess;
 
 std::vector<std::string> SplitCrLf(const std::string& text) {
@@ -35,7 +35,7 @@ std::string PaddedId(DWORD id) {
 
 // Starts the agent build under name; a run with a main window is ended by two close requests.
 DWORD RunAgent(const wintest::TempFolder& folder, const std::string& name,
-               const InstallerSpec& recipe, const std::string& marker, DWORD* threadId) {
+               const InstallerRecipe& recipe, const std::string& marker, DWORD* threadId) {
   const std::string path = folder.File(name);
   if (!wintest::WriteInstaller(path, recipe)) return 0xFFFFFFFF;
   STARTUPINFOA si{};
@@ -113,7 +113,7 @@ TEST(AgentLogWin, LinesOfEachKindOfAgentRun) {
   const std::regex stamp(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d )");
   for (const auto& c : cases) {
     wintest::TempFolder folder;
-    InstallerSpec recipe;
+    InstallerRecipe recipe;
     recipe.agent = true;
     recipe.flags = payload::kFlagAgentLog;
     recipe.agentFile = c.agentFile;
@@ -153,7 +153,7 @@ TEST(AgentLogWin, NoLogWithoutTheFlagOrForAnInstaller) {
   };
   for (const auto& c : cases) {
     wintest::TempFolder folder;
-    InstallerSpec recipe;
+    InstallerRecipe recipe;
     recipe.agent = c.agent;
     recipe.flags = c.flags;
     recipe.agentFile = "Foo.exe";
@@ -168,7 +168,7 @@ TEST(AgentLogWin, NoLogWithoutTheFlagOrForAnInstaller) {
 TEST(AgentLogWin, AgentRunTracesItsKind) {
   wintest::TraceCapture capture;
   wintest::TempFolder folder;
-  InstallerSpec recipe;
+  InstallerRecipe recipe;
   recipe.agent = true;
   recipe.agentFile = "Foo.exe";
   const std::string path = folder.File("Foo.exe");

@@ -136,8 +136,23 @@ bool Press(HWND box, UINT virtualKey, bool alt) {
   const HWND target = FocusOfBoxThread(box);
   const UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
   const UINT up = alt ? WM_SYSKEYUP : WM_KEYUP;
-  return PostMessageA(target, down, virtualKey, KeyData(virtualKey, alt, false)) &&
-         PostMessageA(target, up, virtualKey, KeyData(virtualKey, alt, true));
+  if (!PostMessageA(target, down, virtualKey, KeyData(virtualKey, alt, false))) return false;
+  // The key-down alone may answer the box, which can be gone, with the target, before the key-up
+  // is posted: the key-up then has nowhere to go, and that is no failure.
+  PostMessageA(target, up, virtualKey, KeyData(virtualKey, alt, true));
+  return true;
+}
+
+// A thread message no window handles: when the box's thread takes it from its queue, everything
+// posted before it has been handled. The event to set travels in lParam.
+constexpr UINT kHandledMarker = WM_APP + 0x2F1;
+
+LRESULT CALLBACK SeeMarker(int code, WPARAM wp, LPARAM lp) {
+  const auto* msg = reinterpret_cast<const MSG*>(lp);
+  if (code == HC_ACTION && wp == PM_REMOVE && msg->hwnd == nullptr &&
+      msg->message == kHandledMarker)
+    SetEvent(reinterpret_cast<HANDLE>(msg->lParam));
+  return CallNextHookEx(nullptr, code, wp, lp);
 }
 
 }  // namespace
@@ -271,6 +286,22 @@ bool WaitForDefault(HWND box, int index, DWORD timeoutMs) {
     Sleep(kPollMs);
   }
   return true;
+}
+
+bool WaitUntilHandled(HWND box, DWORD timeoutMs) {
+  const DWORD thread = GetWindowThreadProcessId(box, nullptr);
+  const win::UniqueHandle seen(CreateEventA(nullptr, FALSE, FALSE, nullptr));
+  HHOOK hook = seen ? SetWindowsHookExA(WH_GETMESSAGE, &SeeMarker, nullptr, thread) : nullptr;
+  if (hook == nullptr) return false;
+  // Two rounds: what the first messages post in turn (Alt+F4 posts the close command) lands
+  // behind the first marker, but before the second.
+  bool handled = true;
+  for (int round = 0; round < 2 && handled; ++round) {
+    handled = PostThreadMessageA(thread, kHandledMarker, 0, reinterpret_cast<LPARAM>(seen.get())) &&
+              WaitForSingleObject(seen.get(), timeoutMs) == WAIT_OBJECT_0;
+  }
+  UnhookWindowsHookEx(hook);
+  return handled;
 }
 
 ScriptThread::ScriptThread(std::function<void()> script) : script_(std::move(script)) {

@@ -59,6 +59,10 @@ bool PressCloseBox(HWND box);
 bool WaitUntilGone(HWND box, DWORD timeoutMs);
 // Waits until the button at index is the default one.
 bool WaitForDefault(HWND box, int index, DWORD timeoutMs);
+// Waits until the thread of a box of this process has taken every message posted to it so far
+// (keys, clicks, close requests) and what those posted in turn; false after timeoutMs (as when
+// the box has gone and its thread no longer reads messages).
+bool WaitUntilHandled(HWND box, DWORD timeoutMs);
 
 // Runs a driving script on a thread of its own while the test's thread shows a box (a box is
 // modal and runs its loop on the thread that opened it). When the script leaves its box open,

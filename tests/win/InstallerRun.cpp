@@ -154,12 +154,8 @@ EngineReport ReadEngineFinal(const std::string& folder) {
 }
 
 bool WaitForEngineReport(const std::string& folder, DWORD timeoutMs) {
-  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-  while (!ReadEngineReport(folder).present) {
-    if (GetTickCount64() >= deadline) return false;
-    Sleep(50);
-  }
-  return true;
+  // The stand-in renames its report into place whole, so present means complete.
+  return wintest::WaitUntil([&] { return ReadEngineReport(folder).present; }, timeoutMs);
 }
 
 int ButtonIndex(const boxdriver::BoxContents& box, const std::string& caption) {
@@ -187,12 +183,7 @@ bool FolderExists(const std::string& folder) {
 }
 
 bool WaitUntilGone(const std::string& folder, DWORD timeoutMs) {
-  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-  while (FolderExists(folder)) {
-    if (GetTickCount64() >= deadline) return false;
-    Sleep(100);
-  }
-  return true;
+  return wintest::WaitUntil([&] { return !FolderExists(folder); }, timeoutMs);
 }
 
 namespace {
@@ -230,8 +221,8 @@ RunResult RunInstaller(const wintest::TraceCapture& capture, const std::string& 
   Drive(stub.Handle(), stub.Id(), mainWindowClass, answer, timeoutMs, anyProcess, r);
   r.ended = !stub.Running();
   r.exitCode = stub.WaitExit(0);
-  // The last trace pieces travel as sent messages; give the receiver a moment.
-  Sleep(200);
+  // Trace pieces travel as sent messages, each handled before its send returns: once the
+  // process has ended, every piece it sent is in the capture.
   r.lines = capture.LinesOf(stub.Id());
   return r;
 }
@@ -253,24 +244,27 @@ RunResult FollowProcess(const wintest::TraceCapture& capture, DWORD processId,
   } else {
     GetExitCodeProcess(process.get(), &r.exitCode);
   }
-  Sleep(200);
   r.lines = capture.LinesOf(processId);
   return r;
 }
 
 DWORD WaitForStubStart(const wintest::TraceCapture& capture, const std::string& text,
                        DWORD timeoutMs) {
-  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
   const std::string marker = " ==== STUB START ====> ";
-  do {
-    for (const std::string& line : capture.Lines()) {
-      const size_t at = line.find(marker);
-      if (at != std::string::npos && line.find(text, at) != std::string::npos)
-        return static_cast<DWORD>(TextToInt64Def(line.substr(0, at), 0));
-    }
-    Sleep(100);
-  } while (GetTickCount64() < deadline);
-  return 0;
+  DWORD id = 0;
+  wintest::WaitUntil(
+      [&] {
+        for (const std::string& line : capture.Lines()) {
+          const size_t at = line.find(marker);
+          if (at != std::string::npos && line.find(text, at) != std::string::npos) {
+            id = static_cast<DWORD>(TextToInt64Def(line.substr(0, at), 0));
+            return true;
+          }
+        }
+        return false;
+      },
+      timeoutMs);
+  return id;
 }
 
 }  // namespace e2e

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "InstallerRun.h"
+#include "payload/ExitCodes.h"
 #include "payload/win/SetupFolder.h"
 #include "TestInstaller.h"
-#include "payload/ExitCodes.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "InstallerRun.h"
+#include "payload/ExitCodes.h"
 #include "payload/win/SetupFolder.h"
 #include "tarvo-pack/Spanner.h"
 #include "WinTempFolder.h"
-#include "payload/ExitCodes.h"
 
 namespace {
 

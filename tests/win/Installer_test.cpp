@@ -17,6 +17,7 @@
 #include "util/Text.h"
 #include "util/win/WinHandles.h"
 #include "WinTempFolder.h"
+#include "WinTestSupport.h"
 
 namespace {
 
@@ -221,8 +222,10 @@ TEST(Installer, WaitsForTheEnginesDialog) {
   const std::string dialog =
       ".SDialog_Class_Name." + TagOf(e2e::ReadEngineReport(stage.report).cmdline);
   ASSERT_NE(wintest::WaitForWindowClass(dialog, 5000), nullptr);
-  Sleep(2500);
-  EXPECT_TRUE(stub.Running()) << "the dialog is still open";
+  ASSERT_TRUE(wintest::WaitUntil(
+      [&] { return wintest::ChildProcesses(stub.Id(), "Engine.exe").empty(); }, 5000))
+      << "the engine ends once its dialog is up";
+  EXPECT_TRUE(stub.Running()) << "the engine has ended, the dialog is still open";
   EXPECT_EQ(stub.WaitExit(20000), 3u);
   EXPECT_EQ(FindWindowA(dialog.c_str(), nullptr), nullptr);
   EXPECT_GE(GetTickCount64() - reported, 5000u);

@@ -11,6 +11,7 @@
 #include "TraceCapture.h"
 #include "util/KDebug.h"
 #include "util/win/KDebugOutput.h"
+#include "WinTestSupport.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(KDebugWin, AStuckViewerDoesNotHoldTheTracerForever) {
     WaitForSingleObject(release, 20000);  // never pumps while the tracer sends
     DestroyWindow(wnd);
   });
-  while (state == 0) Sleep(10);
+  wintest::WaitUntil([&] { return state != 0; }, 20000);
   if (state != 1) {
     SetEvent(release);
     stuck.join();

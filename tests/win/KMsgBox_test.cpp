@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -212,10 +213,11 @@ TEST(KMsgBox, Keys) {
          boxdriver::PressKey(box, VK_ESCAPE);
          boxdriver::PressKey(box, 'Q');
          boxdriver::PressKey(box, VK_NUMPAD3);  // its code is that of 'c'
-         Sleep(300);
-         if (IsWindow(box)) boxdriver::ClickButton(box, 1);
+         boxdriver::WaitUntilHandled(box, 2000);
+         // OK, which none of the keys names: a key that chose Cancel shows as result 2.
+         if (IsWindow(box)) boxdriver::ClickButton(box, 0);
        },
-       2},
+       1},
       {"Right on the right button moves the default to the left one", msgbox::kYesNoBoxFlags,
        kButtons,
        [](HWND box, const BoxContents&) {
@@ -264,7 +266,7 @@ TEST(KMsgBox, OneButtonBoxAfterTwoButtonBox) {
       [] { return ShowMessageBox(1, "One", "One", kButtons, 0, msgbox::kErrorBoxFlags); },
       [&](HWND box, const BoxContents&) {
         boxdriver::PressKey(box, VK_TAB);
-        Sleep(200);
+        boxdriver::WaitUntilHandled(box, 2000);
         GUITHREADINFO info{};
         info.cbSize = sizeof(info);
         GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info);
@@ -368,7 +370,7 @@ TEST(KMsgBox, CloseBox) {
                      greyed = boxdriver::CloseItemGreyed(box);
                      boxdriver::PressCloseBox(box);
                      boxdriver::PressAltKey(box, VK_F4);
-                     Sleep(300);
+                     boxdriver::WaitUntilHandled(box, 2000);
                      stayed = IsWindow(box) != FALSE;
                      boxdriver::ClickButton(box, 1);
                    });
@@ -406,7 +408,7 @@ struct TickingOwner {
     UnregisterClassA("TarvoBoxOwner", GetModuleHandleA(nullptr));
   }
   HWND wnd = nullptr;
-  static inline int ticks = 0;
+  static inline std::atomic<int> ticks{0};
 };
 
 TEST(KMsgBox, OwnerIsDisabledWhileTheBoxRunsItsTimers) {
@@ -416,15 +418,16 @@ TEST(KMsgBox, OwnerIsDisabledWhileTheBoxRunsItsTimers) {
   bool disabledWhileOpen = false;
   HWND boxOwner = nullptr;
   int ticksWhileOpen = 0;
-  const Driven d = ShowAndDrive([] { return int{AskYesNo(1, "Tick", "", "", 0)}; },
-                                [&](HWND box, const BoxContents&) {
-                                  const int before = TickingOwner::ticks;
-                                  Sleep(600);
-                                  ticksWhileOpen = TickingOwner::ticks - before;
-                                  disabledWhileOpen = !IsWindowEnabled(owner.wnd);
-                                  boxOwner = GetWindow(box, GW_OWNER);
-                                  boxdriver::ClickButton(box, 0);
-                                });
+  const Driven d =
+      ShowAndDrive([] { return int{AskYesNo(1, "Tick", "", "", 0)}; },
+                   [&](HWND box, const BoxContents&) {
+                     const int before = TickingOwner::ticks;
+                     wintest::WaitUntil([&] { return TickingOwner::ticks - before >= 5; }, 5000);
+                     ticksWhileOpen = TickingOwner::ticks - before;
+                     disabledWhileOpen = !IsWindowEnabled(owner.wnd);
+                     boxOwner = GetWindow(box, GW_OWNER);
+                     boxdriver::ClickButton(box, 0);
+                   });
   ASSERT_TRUE(d.found);
   EXPECT_EQ(d.result, 1);
   EXPECT_GE(ticksWhileOpen, 5);
@@ -455,7 +458,7 @@ TEST(KMsgBox, PumpsAfterClosingAndKeepsAQuitRequest) {
   const Driven d = ShowAndDrive([] { return ShowMessageBox(1, "Quit?", "Q", kButtons, 0, 0); },
                                 [&](HWND box, const BoxContents&) {
                                   PostThreadMessageA(thread, WM_QUIT, 5, 0);
-                                  Sleep(200);
+                                  boxdriver::WaitUntilHandled(box, 2000);
                                   openAfterQuit = IsWindow(box) != FALSE;
                                   boxdriver::ClickButton(box, 0);
                                   boxdriver::WaitUntilGone(box, 3000);

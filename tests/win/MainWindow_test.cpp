@@ -17,12 +17,12 @@
 
 namespace {
 
-using wintest::InstallerSpec;
+using wintest::InstallerRecipe;
 
 // A stub started from a scratch folder, with its main window found by its class (the instance
-// marker). Everything ends with the object.
+// marker) once the window's creation is over. Everything ends with the object.
 struct RunningInstaller {
-  explicit RunningInstaller(const InstallerSpec& recipe, const std::string& name = "setup.exe",
+  explicit RunningInstaller(const InstallerRecipe& recipe, const std::string& name = "setup.exe",
                             const std::string& marker = "", const std::string& arguments = "")
       : path(folder.File(name)) {
     if (!wintest::WriteInstaller(path, recipe)) return;
@@ -75,7 +75,7 @@ TEST(MainWindow, ClassTitleStyleSizeAndChildren) {
   RECT work{};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   for (const auto& c : cases) {
-    InstallerSpec recipe;
+    InstallerRecipe recipe;
     recipe.language = c.language;
     RunningInstaller run(recipe);
     ASSERT_NE(run.window, nullptr) << c.what;
@@ -131,8 +131,8 @@ TEST(MainWindow, ClassTitleStyleSizeAndChildren) {
 
 // An agent build under a name of its own runs the main window with the agent's ticks; its
 // first check is put off for an hour, so the window waits for the test.
-InstallerSpec IdleAgent() {
-  InstallerSpec recipe;
+InstallerRecipe IdleAgent() {
+  InstallerRecipe recipe;
   recipe.agent = true;
   recipe.agentFile = "Product.AutoUpdate.exe";
   return recipe;
@@ -145,9 +145,11 @@ TEST(MainWindow, FirstCloseRequestOnlyAbortsTheSecondEndsTheRun) {
   wintest::TraceCapture capture;
   RunningInstaller run(IdleAgent(), kIdleAgentName, kIdleAgentMarker, kIdleAgentArguments);
   ASSERT_NE(run.window, nullptr);
-  PostMessageA(run.window, WM_CLOSE, 0, 0);
-  Sleep(1500);
-  EXPECT_TRUE(run.process->Running()) << "the first close request only sets the abort flag";
+  // Sent, not posted: once the send returns, the window has handled the request.
+  DWORD_PTR answer = 0;
+  ASSERT_NE(SendMessageTimeoutA(run.window, WM_CLOSE, 0, 0, SMTO_NORMAL, 15000, &answer), 0);
+  EXPECT_EQ(run.process->WaitExit(1500), 0xFFFFFFFFu)
+      << "the first close request only sets the abort flag: the run outlives the next tick";
   EXPECT_TRUE(IsWindow(run.window));
   EXPECT_FALSE(capture.WaitForLine("- wm_Destroy -", 0));
 

@@ -204,7 +204,7 @@ TEST_F(SetupFolderTest, ConfirmTempSpaceAsksWhenItShould) {
   };
   for (const Case& c : cases) {
     const std::string installer = dir.At("setup.exe");
-    wintest::InstallerSpec recipe;
+    wintest::InstallerRecipe recipe;
     recipe.flags = c.flags;
     recipe.language = c.language;
     ASSERT_TRUE(wintest::WriteInstaller(installer, recipe)) << c.name;

@@ -123,7 +123,7 @@ TEST(Startup, PreloadsComeFromTheSystemFolderOnly) {
   wintest::TempFolder folder;
   for (const char* name : kPlanted) folder.Write(name, PlantedDll());
   const std::string path = folder.File("setup.exe");
-  ASSERT_TRUE(wintest::WriteInstaller(path, wintest::InstallerSpec{}));
+  ASSERT_TRUE(wintest::WriteInstaller(path, wintest::InstallerRecipe{}));
   wintest::StubProcess stub("\"" + path + "\"");
   ASSERT_NE(wintest::WaitForWindowClass(path, 20000), nullptr);
 

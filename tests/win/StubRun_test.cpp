@@ -13,14 +13,14 @@
 
 namespace {
 
-using wintest::InstallerSpec;
+using wintest::InstallerRecipe;
 using wintest::StubProcess;
 
 TEST(StubRun, PlainRunTracesStartAndEndLines) {
   wintest::TraceCapture capture;
   wintest::TempFolder folder;
   const std::string path = folder.File("setup.exe");
-  ASSERT_TRUE(wintest::WriteInstaller(path, InstallerSpec{}));
+  ASSERT_TRUE(wintest::WriteInstaller(path, InstallerRecipe{}));
   const std::string raw = "\"" + path + "\" /hide /Extra=\"a b\"";
   StubProcess stub(raw);
   ASSERT_TRUE(stub.Started());
@@ -50,7 +50,7 @@ TEST(StubRun, SecondStartFromTheSamePathEndsAtOnce) {
   wintest::TraceCapture capture;
   wintest::TempFolder folder;
   const std::string path = folder.File("setup.exe");
-  InstallerSpec damaged;  // the first run stays in its window (at the latest with its error box)
+  InstallerRecipe damaged;  // the first run stays in its window (at the latest with its error box)
   damaged.checksum = 0xBAD;
   ASSERT_TRUE(wintest::WriteInstaller(path, damaged));
   StubProcess first("\"" + path + "\"");

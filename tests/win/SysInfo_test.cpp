@@ -188,13 +188,18 @@ TEST(SysInfo, ShellOpen) {
   const std::string marker = temp.File("marker.txt");
   const std::string script = temp.Write("open.bat", "@echo %1> \"" + marker + "\"\r\n");
   ASSERT_TRUE(ShellOpen(script, "hello", SW_HIDE));
+  // Read once echo's line is whole, and go on once the command interpreter has ended and let
+  // go of the folder.
   std::string content;
-  for (int i = 0; i < 300 && content.empty(); ++i) {
-    Sleep(50);
-    content = wintest::TempFolder::Read(marker);
-  }
+  wintest::WaitUntil(
+      [&] {
+        content = wintest::TempFolder::Read(marker);
+        return !content.empty() && content.back() == '\n';
+      },
+      15000);
   EXPECT_EQ(Trim(content), "hello");
-  Sleep(200);  // let the command interpreter let go of the folder
+  EXPECT_TRUE(wintest::WaitUntil(
+      [] { return wintest::ChildProcesses(GetCurrentProcessId(), "cmd.exe").empty(); }, 15000));
 
   EXPECT_FALSE(ShellOpen(temp.File("missing.txt"), "", SW_HIDE));
 }

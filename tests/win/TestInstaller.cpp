@@ -23,7 +23,7 @@ std::string Block(const std::string& bytes) {
 
 }  // namespace
 
-bool WriteInstaller(const std::string& path, const InstallerSpec& recipe) {
+bool WriteInstaller(const std::string& path, const InstallerRecipe& recipe) {
   const std::string stub = TempFolder::Read(BesideTests("tarvostub.exe"));
   if (stub.empty()) return false;
   std::string error;
@@ -89,12 +89,15 @@ void StubProcess::Terminate() {
 }
 
 HWND WaitForWindowClass(const std::string& windowClass, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    HWND found = FindWindowA(windowClass.c_str(), nullptr);
-    if (found != nullptr || GetTickCount() - start > timeoutMs) return found;
-    Sleep(50);
-  }
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  HWND found = nullptr;
+  // The class is known from the start of the window's creation, before its handler has run.
+  if (!WaitUntil([&] { return (found = FindWindowA(windowClass.c_str(), nullptr)) != nullptr; },
+                 timeoutMs))
+    return nullptr;
+  const ULONGLONG now = GetTickCount64();
+  const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 1;
+  return WaitUntilAnswering(found, left) ? found : nullptr;
 }
 
 }  // namespace wintest

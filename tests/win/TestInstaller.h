@@ -13,7 +13,7 @@
 
 namespace wintest {
 
-struct InstallerSpec {
+struct InstallerRecipe {
   // Items of the one language section, "English" (key, value).
   std::vector<std::pair<std::string, std::string>> language;
   std::string agentFile = ".exe";  // parameter block field 2
@@ -25,7 +25,7 @@ struct InstallerSpec {
 };
 
 // Writes the installer to path; false when the stub cannot be read or the file not written.
-bool WriteInstaller(const std::string& path, const InstallerSpec& recipe);
+bool WriteInstaller(const std::string& path, const InstallerRecipe& recipe);
 
 // One started program; ended (terminated when still running) when the object goes.
 class StubProcess {
@@ -49,7 +49,8 @@ class StubProcess {
   DWORD id_ = 0;
 };
 
-// Waits until a top-level window of this class exists; null after timeoutMs.
+// Waits until a top-level window of this class exists and its creation is over (its thread takes
+// messages again, so its children are made); null after timeoutMs.
 HWND WaitForWindowClass(const std::string& windowClass, DWORD timeoutMs);
 
 }  // namespace wintest

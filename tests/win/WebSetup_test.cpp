@@ -14,12 +14,12 @@
 
 #include "HttpTestServer.h"
 #include "InstallerRun.h"
+#include "payload/ExitCodes.h"
 #include "payload/TempSpace.h"
 #include "tarvo-pack/Cli.h"
 #include "util/win/Files.h"
 #include "WinTempFolder.h"
 #include "WinTestSupport.h"
-#include "payload/ExitCodes.h"
 
 namespace {
 
@@ -106,6 +106,13 @@ std::string Build(WebSite& site, const WebBuild& b) {
 
 std::string TempCopy(const std::string& name) {
   return SystemTempFolder() + name;
+}
+
+// A file "<destination>.*" is there: the download's partial file.
+bool PartialFileOf(const std::string& destination) {
+  WIN32_FIND_DATAA found{};
+  const win::UniqueFindHandle partial(FindFirstFileA((destination + ".*").c_str(), &found));
+  return static_cast<bool>(partial);
 }
 
 // Requests for the setup file (the warm-up and the download each make one).
@@ -328,14 +335,11 @@ TEST(WebSetup, ClosingTheWindowAbortsTheDownload) {
   b.ask = false;
   ASSERT_EQ(Build(site, b), "");
   setupBytes = wintest::TempFolder::Read(site.setup);
-  std::thread closer([&site] {
-    HWND window = nullptr;
-    for (int i = 0; i < 400 && (window == nullptr || !IsWindowVisible(window)); ++i) {
-      Sleep(50);
-      window = FindWindowA(site.web.c_str(), nullptr);
-    }
-    Sleep(500);  // well into the download
-    PostMessageA(window, WM_CLOSE, 0, 0);
+  const std::string destination = TempCopy(site.setupName);
+  std::thread closer([&site, &destination] {
+    // Closed once the download is under way: its partial file is there.
+    wintest::WaitUntil([&] { return PartialFileOf(destination); }, 20000);
+    PostMessageA(FindWindowA(site.web.c_str(), nullptr), WM_CLOSE, 0, 0);
   });
   wintest::TraceCapture capture;
   const auto run = e2e::RunInstaller(capture, Q(site.web), site.web, AnswerYes);
@@ -345,11 +349,8 @@ TEST(WebSetup, ClosingTheWindowAbortsTheDownload) {
   EXPECT_TRUE(Has(run.boxes[0].contents.text, "Download Aborted")) << run.boxes[0].contents.text;
   EXPECT_FALSE(e2e::ReadEngineReport(site.report).present);
   EXPECT_EQ(run.exitCode, static_cast<DWORD>(exitcode::kDownloadFailed));
-  const std::string destination = TempCopy(site.setupName);
   EXPECT_FALSE(FileExists(destination));
-  WIN32_FIND_DATAA found{};
-  const win::UniqueFindHandle partial(FindFirstFileA((destination + ".*").c_str(), &found));
-  EXPECT_TRUE(partial) << "the partial file stays";
+  EXPECT_TRUE(PartialFileOf(destination)) << "the partial file stays";
   DeleteFilesByMask(destination + ".*", true);
 }
 
