@@ -23,6 +23,19 @@ std::uint32_t ChunkSize(std::uint32_t size) {
   return tenth > kMaxChunk ? kMaxChunk : tenth;
 }
 
+std::uint64_t ProgressSteps(std::uint64_t received, std::uint32_t chunk) {
+  if (chunk == 0) chunk = 1;
+  return (received + chunk - 1) / chunk;
+}
+
+std::uint32_t NextReadSize(std::uint32_t size, std::uint32_t elapsedMs, std::uint32_t chunk) {
+  if (elapsedMs < kQuickReadMs) size = size > kMaxReadSize / 2 ? kMaxReadSize : size * 2;
+  if (elapsedMs > kSlowReadMs) size /= 2;
+  const std::uint32_t smallest = chunk == 0 ? 1 : chunk > kMaxReadSize ? kMaxReadSize : chunk;
+  if (size < smallest) return smallest;
+  return size > kMaxReadSize ? kMaxReadSize : size;
+}
+
 std::int64_t ProgressMaximum(std::uint32_t size, std::uint32_t chunk) {
   if (size == kUnknownSize) return kUnknownProgressMaximum;
   if (chunk == 0) chunk = 1;

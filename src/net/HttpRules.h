@@ -30,8 +30,22 @@ std::string RequestUrl(const std::string& url);
 // The last path element of the address, "/" and "\" both read as separators.
 std::string DisplayName(const std::string& url);
 
-// A tenth of the size, at least 1 byte and at most kMaxChunk.
+// A tenth of the size, at least 1 byte and at most kMaxChunk: the bytes one step of the
+// progress bar stands for.
 std::uint32_t ChunkSize(std::uint32_t size);
+// Steps of the progress bar for received bytes: one per chunk begun.
+std::uint64_t ProgressSteps(std::uint64_t received, std::uint32_t chunk);
+
+// The first read asks for one chunk; then the size follows the line: a read that came back within
+// kQuickReadMs doubles the next (up to kMaxReadSize), one slower than kSlowReadMs halves it (not
+// below a chunk). A fast line is read in large pieces, and a slow one still returns about as often
+// as one chunk comes, for the window and the abort flag.
+constexpr std::uint32_t kMaxReadSize = 1u << 20;
+constexpr std::uint32_t kQuickReadMs = 20;
+constexpr std::uint32_t kSlowReadMs = 150;
+std::uint32_t NextReadSize(std::uint32_t size, std::uint32_t elapsedMs, std::uint32_t chunk);
+// Messages are pumped and the bar is brought up to date at most this often while data flows.
+constexpr std::uint32_t kPumpIntervalMs = 15;
 // Steps of the progress bar: one per chunk (rounded up) and one more; kUnknownProgressMaximum for
 // an unknown size.
 std::int64_t ProgressMaximum(std::uint32_t size, std::uint32_t chunk);

@@ -11,5 +11,9 @@ void YieldX(std::uint32_t ms);
 // A step of 0 becomes the duration divided by 10, kept within 1 to 25.
 void YieldWait(std::uint32_t stepMs, std::int64_t durationMs);
 
+// Pumps messages until handle (a system handle, an ended process say) is signalled, sleeping
+// while neither comes. A quit message seen meanwhile is kept for the main loop.
+void PumpUntilSignalled(void* handle);
+
 // The step YieldWait pumps with.
 std::uint32_t YieldWaitStep(std::uint32_t stepMs, std::int64_t durationMs);

@@ -59,6 +59,38 @@ TEST(HttpRules, ChunksAreATenthWithinOneTo8192AndTheBarHasOneStepMore) {
   }
 }
 
+TEST(HttpRules, OneStepPerChunkBegun) {
+  struct Case {
+    std::uint64_t received;
+    std::uint32_t chunk;
+    std::uint64_t steps;
+  } cases[] = {{0, 100, 0},     {1, 100, 1}, {100, 100, 1},      {101, 100, 2},
+               {1000, 100, 10}, {5, 1, 5},   {100000, 8192, 13}, {7, 0, 7}};
+  for (const Case& c : cases)
+    EXPECT_EQ(http::ProgressSteps(c.received, c.chunk), c.steps) << c.received << "/" << c.chunk;
+}
+
+// Reads grow on a fast line and shrink on a slow one, never below a chunk nor above the limit.
+TEST(HttpRules, ReadSizeFollowsTheLine) {
+  constexpr std::uint32_t kMax = http::kMaxReadSize;
+  struct Case {
+    std::uint32_t size, elapsedMs, chunk, want;
+  } cases[] = {
+      {8192, 0, 8192, 16384},         // quick: doubles
+      {kMax, 0, 8192, kMax},          // not beyond the limit
+      {kMax / 2 + 1, 1, 8192, kMax},  //
+      {65536, 50, 8192, 65536},       // neither quick nor slow: stays
+      {65536, 1000, 8192, 32768},     // slow: halves
+      {8192, 1000, 8192, 8192},       // never below a chunk
+      {100, 1000, 100, 100},          // a small file's chunk
+      {1, 0, 1, 2},                   // one byte at a time grows too
+      {0, 50, 0, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(http::NextReadSize(c.size, c.elapsedMs, c.chunk), c.want)
+        << c.size << " in " << c.elapsedMs << " ms, chunk " << c.chunk;
+}
+
 TEST(HttpRules, PartialFileNameAddsSizeAndDateModulo2To32) {
   EXPECT_EQ(http::PartialFileName("C:\\t\\Setup.exe", 1000, 0x5A2B6C3D),
             "C:\\t\\Setup.exe." + std::to_string(1000u + 0x5A2B6C3Du));

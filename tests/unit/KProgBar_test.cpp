@@ -15,6 +15,34 @@ TEST(KProgBar, MainBarMaximumKeepsTheLow16Bits) {
   for (const auto& c : cases) EXPECT_EQ(progress::MainBarMaximum(c.maximum), c.want) << c.maximum;
 }
 
+// Several steps at once land where as many single steps would, starting over past the end.
+TEST(KProgBar, PositionAfterStepsIsWhereSingleStepsLand) {
+  struct Case {
+    std::int64_t position, steps, stepSize, low, high, want;
+  } cases[] = {
+      {0, 4, 1, 0, 5, 4},        // within the range
+      {3, 6, 2, 0, 100, 15},     // a larger step
+      {1, 5, 1, 0, 5, 1},        // one past the end carries over from the low end
+      {8, 5, 1, 0, 10, 3},       //
+      {98, 7, 1, 0, 100, 5},     // an unknown size's bar going round
+      {98, 250, 1, 0, 100, 48},  // several times
+      {99, 1, 2, 0, 100, 1},     // a larger step carries its excess
+      {0, 0, 1, 0, 5, 0},        // nothing to show
+      {2, 3, 0, 0, 5, 2},        // a step of 0 stays
+      {0, 3, 1, 0, 0, 0},        // an empty range
+      {2, 2, 7, 0, 5, 6},        // a step larger than the range carries over once a step
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(progress::PositionAfterSteps(c.position, c.steps, c.stepSize, c.low, c.high), c.want)
+        << c.position << " + " << c.steps << " x " << c.stepSize << " in " << c.low << ".."
+        << c.high;
+    std::int64_t single = c.position;
+    for (std::int64_t i = 0; i < c.steps; ++i)
+      single = progress::PositionAfterSteps(single, 1, c.stepSize, c.low, c.high);
+    EXPECT_EQ(single, c.want) << "one by one from " << c.position;
+  }
+}
+
 TEST(KProgBar, ActivityCounterCyclesThroughSixPositions) {
   int counter = 0;
   std::vector<int> seen;

@@ -64,9 +64,14 @@ void RecordProgress(int kind, int, std::int64_t maximum, std::int64_t position, 
   progressCalls.push_back({kind, maximum, position, step});
 }
 
+// Steps shown, one by one or several at once.
 int Steps() {
-  return static_cast<int>(std::count_if(progressCalls.begin(), progressCalls.end(),
-                                        [](const ProgressCall& c) { return c.kind == 1; }));
+  std::int64_t steps = 0;
+  for (const ProgressCall& c : progressCalls) {
+    if (c.kind == progress::kStep) ++steps;
+    if (c.kind == progress::kAdvance) steps += c.step;
+  }
+  return static_cast<int>(steps);
 }
 
 // A download into folder\name (or memory when name is empty) with a recording relay.

@@ -77,8 +77,12 @@ TEST(MainWindow, ClassTitleStyleSizeAndChildren) {
   for (const auto& c : cases) {
     InstallerRecipe recipe;
     recipe.language = c.language;
-    RunningInstaller run(recipe);
+    // The work starts with the first message: hidden, and held by the damaged file's error box,
+    // the window stays as the run made it while the test looks.
+    recipe.checksum = 1;
+    RunningInstaller run(recipe, "setup.exe", "", " /hide");
     ASSERT_NE(run.window, nullptr) << c.what;
+    const bool rightToLeft = c.labelLeft != 70;
 
     char name[MAX_PATH + 1] = {};
     GetClassNameA(run.window, name, sizeof(name));
@@ -111,7 +115,8 @@ TEST(MainWindow, ClassTitleStyleSizeAndChildren) {
       if (child.windowClass == "Static") {
         ++labels;
         EXPECT_TRUE(At(child.rect, label)) << c.what << ": label at " << child.rect.left;
-        EXPECT_EQ(child.style, 0x50000000) << c.what;
+        // The setup path gives the caption its language's direction (right-aligned for 177, 178).
+        EXPECT_EQ(child.style, 0x50000000 | (rightToLeft ? SS_RIGHT : SS_LEFT)) << c.what;
       } else if (child.windowClass == "msctls_progress32" && (child.style & WS_VISIBLE)) {
         ++mainBars;
         EXPECT_TRUE(At(child.rect, mainBar)) << c.what << ": main bar";

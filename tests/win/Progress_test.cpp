@@ -69,6 +69,28 @@ TEST(ProgressWin, SetAndStepDriveBothBars) {
   EXPECT_EQ(Pos(b.main), 1);
 }
 
+// Steps shown several at once end where the control's own steps end, going round included.
+TEST(ProgressWin, AdvanceLandsWhereSingleStepsLand) {
+  struct Case {
+    std::int64_t maximum, position, step, steps;
+  } cases[] = {{100, 3, 2, 6}, {10, 0, 1, 4}, {10, 8, 1, 5}, {100, 98, 1, 250}, {5, 0, 1, 0}};
+  for (const Case& c : cases) {
+    Bars b;
+    ProgressProc(progress::kSet, 0, c.maximum, c.position, c.step, "");
+    for (std::int64_t i = 0; i < c.steps; ++i) ProgressProc(progress::kStep, 0, 0, 0, 0, "");
+    const int stepped = Pos(b.main);
+    int counter = ActivityCounter();
+    ProgressProc(progress::kSet, 0, c.maximum, c.position, c.step, "");
+    ProgBar().Advance(c.steps);
+    for (std::int64_t i = 0; i < c.steps; ++i) counter = progress::NextActivity(counter);
+    EXPECT_EQ(Pos(b.main), stepped) << c.maximum << " " << c.position << " " << c.steps;
+    EXPECT_EQ(ActivityCounter(), counter) << c.steps;
+    if (c.steps > 0) {
+      EXPECT_EQ(Pos(b.activity), counter) << c.steps;
+    }
+  }
+}
+
 TEST(ProgressWin, RelayDrivesTheProcedure) {
   Bars b;
   ProgBar().SetRange(4, 20);

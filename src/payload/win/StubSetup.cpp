@@ -56,13 +56,9 @@ void RemoveShortcuts(const TGFileInfo& own, const Shortcuts& links) {
   RemoveShortcut(info, "RemoveCheckForNewUpdateShortcut", links.checkForUpdate);
 }
 
-// Pumps until the process has ended. The handle is asked, not the exit code: an engine that ends
-// with 259 (the code of a running process) must not keep the stub waiting for ever.
-void WaitForProcess(HANDLE process) {
-  do {
-    YieldWait(0, 500);
-  } while (process != nullptr && WaitForSingleObject(process, 0) == WAIT_TIMEOUT);
-}
+// In the foreground the progress window stays at least this long, so that it does not flash by
+// on a small installer; a hidden run never waits for it.
+constexpr DWORD kProgressShownAtLeastMs = 500;
 
 // Starts the engine shown or hidden; the process handle, or none with the system's error code.
 win::UniqueHandle StartEngine(const std::string& program, const std::string& commandLine,
@@ -92,8 +88,9 @@ bool RunEngine(const SetupContext& ctx, const std::string& folder, const std::st
       StartEngine(SetTrailingBackslash(folder, true) + EngineFileName(engineEntry), cmd, foreground,
                   startError);
   ShowWindow(ctx.mainWindow, SW_HIDE);
-  YieldWait(0, 1000);
-  WaitForProcess(process.get());
+  // The handle is waited for, not the exit code: an engine that ends with 259 (the code of a
+  // running process) must not keep the stub waiting for ever.
+  PumpUntilSignalled(process.get());
   DWORD code = 0;
   if (process && GetExitCodeProcess(process.get(), &code)) {
     SetStubExitCode(static_cast<int>(code));
@@ -102,7 +99,6 @@ bool RunEngine(const SetupContext& ctx, const std::string& folder, const std::st
   }
   const std::string dialogClass = EngineDialogClass(tag);
   while (FindWindowA(dialogClass.c_str(), nullptr) != nullptr) YieldX(100);
-  YieldWait(0, 1000);
   const ATOM atom = GlobalFindAtomA(atomName.c_str());
   const bool result = atom == 0;
   if (!result) GlobalDeleteAtom(atom);
@@ -144,11 +140,15 @@ bool RunSetup(const SetupContext& ctx, const std::string& folder, const std::str
                           reader.GetLangString("Attention", payload::kLangAttention), buttons,
                           reader.GetLangCharset()};
   const bool forcePrompt = IsForcePrompt();
-  if (foreground) ShowWindow(ctx.mainWindow, SW_SHOW);
-  YieldWait(0, 1000);
+  if (foreground) {
+    ShowWindow(ctx.mainWindow, SW_SHOW);
+    YieldX(0);  // painted before the work starts
+  }
+  const DWORD shownAt = GetTickCount();
   const UnPackResult unpacked =
       UnPackSetup(sourceFile, target, agentName, &ProgressProc, prompt, forcePrompt);
-  YieldWait(0, 1000);
+  const DWORD shown = GetTickCount() - shownAt;
+  if (foreground && shown < kProgressShownAtLeastMs) YieldWait(0, kProgressShownAtLeastMs - shown);
   if (!unpacked.engineEntry.empty() && unpacked.checksumOK) {
     result = RunEngine(ctx, target, unpacked.engineEntry, extraArgs);
   } else {

@@ -48,8 +48,16 @@ class FolderSink final : public payload::EntrySink {
     if (pumped_ && now - lastPump_ < kPumpIntervalMs) return true;
     pumped_ = true;
     lastPump_ = now;
+    ShowProgress();
     YieldX(0);
     return true;
+  }
+
+  // The steps counted since the bars were last moved, in one call: a call per file costs more
+  // than the file's own writing on a payload of many small files.
+  void ShowProgress() {
+    if (pendingSteps_ > 0) progress_(progress::kAdvance, 0, 0, 0, pendingSteps_, "");
+    pendingSteps_ = 0;
   }
 
   void Begin(const payload::EntryInfo& entry) override {
@@ -63,7 +71,7 @@ class FolderSink final : public payload::EntrySink {
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
     // OPEN_ALWAYS tells whether the name was there already, sparing a look-up per entry.
     const bool isNew = file_ ? GetLastError() != ERROR_ALREADY_EXISTS : !FileExists(path_);
-    if (isNew) progress_(progress::kStep, 0, 0, 0, 0, "");
+    if (isNew) ++pendingSteps_;
     if (!file_ || FileSeek64(file_.get(), 2, 0) < 0) Fail();
   }
 
@@ -101,6 +109,7 @@ class FolderSink final : public payload::EntrySink {
   int charset_;
   DWORD lastPump_ = 0;
   bool pumped_ = false;
+  std::int64_t pendingSteps_ = 0;
   std::string path_;
   std::uint32_t dosTime_ = 0;
   std::uint64_t dataSize_ = 0;
@@ -171,7 +180,9 @@ class SetWalk {
     }
     if (disk == 1) progress_(progress::kSet, 0, record.filesCount, 0, 1, "");
     MakeFolder();
-    if (!walker_.Walk(file, record, sink_)) {
+    const bool walked = walker_.Walk(file, record, sink_);
+    sink_.ShowProgress();
+    if (!walked) {
       ReportDamage(source);
       return After::kFinish;
     }
@@ -241,6 +252,5 @@ UnPackResult UnPackSetup(const std::string& sourceFile, const std::string& destF
   if (go && walk.Intact()) result.engineEntry = walk.EngineEntry();
   Trace() << "UnCompressTime: " << (GetTickCount() - started) << " MS" << EndLine;
   Trace() << EndLine;
-  YieldWait(0, 500);
   return result;
 }

@@ -100,9 +100,9 @@ void WebDownload(const SetupContext& ctx, const std::string& folder, const std::
     file = SystemTempFolder() + fileName;
     error = FetchSetupFile(ctx, url, file);
     deleteAfter = error.empty();
-    YieldWait(0, 300);
+    // The finished bar stays a moment where someone sees it.
+    if (!ctx.hide) YieldWait(0, 300);
     ProgressProc(progress::kSet, 0, 10, 0, 1, "");
-    YieldWait(0, 700);
   }
   int failure = error == kDeclined ? exitcode::kDownloadDeclined : exitcode::kDownloadFailed;
   if (error.empty()) {

@@ -13,6 +13,18 @@ HWND mainBar = nullptr;
 HWND activityBar = nullptr;
 int activity = 0;
 
+// The main bar moved by steps of its own step size, as that many PBM_STEPIT would move it.
+void AdvanceMainBar(std::int64_t steps) {
+  if (mainBar == nullptr) return;
+  PBRANGE range{};
+  SendMessageA(mainBar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+  const auto position = static_cast<std::int64_t>(SendMessageA(mainBar, PBM_GETPOS, 0, 0));
+  const auto stepSize = static_cast<std::int64_t>(SendMessageA(mainBar, PBM_GETSTEP, 0, 0));
+  const std::int64_t to =
+      progress::PositionAfterSteps(position, steps, stepSize, range.iLow, range.iHigh);
+  SendMessageA(mainBar, PBM_SETPOS, static_cast<WPARAM>(to), 0);
+}
+
 }  // namespace
 
 void AttachProgressBars(HWND main, HWND activityIndicator) {
@@ -32,6 +44,11 @@ void ProgressProc(int kind, int, std::int64_t maximum, std::int64_t position, st
   } else if (kind == progress::kStep) {
     SendMessageA(mainBar, PBM_STEPIT, 0, 0);
     activity = progress::NextActivity(activity);
+    SendMessageA(activityBar, PBM_SETPOS, static_cast<WPARAM>(activity), 0);
+  } else if (kind == progress::kAdvance && step > 0) {
+    AdvanceMainBar(step);
+    for (std::int64_t i = 0; i < step % (progress::kActivityMax + 1); ++i)
+      activity = progress::NextActivity(activity);
     SendMessageA(activityBar, PBM_SETPOS, static_cast<WPARAM>(activity), 0);
   }
 }
