@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "payload/ExitCodes.h"
 #include "payload/PayloadFormat.h"
 #include "TestInstaller.h"
 #include "TraceCapture.h"
@@ -147,9 +148,11 @@ TEST(AgentLogWin, NoLogWithoutTheFlagOrForAnInstaller) {
     bool agent;
     std::uint8_t flags;
     const char* marker;
+    DWORD exitCode;
   } cases[] = {
-      {"agent without the log flag", true, 0, ".AutoUpdate.Other"},
-      {"installer with the log flag", false, payload::kFlagAgentLog, ""},
+      {"agent without the log flag", true, 0, ".AutoUpdate.Other", 0},
+      // The test installer carries no engine, which its exit code says.
+      {"installer with the log flag", false, payload::kFlagAgentLog, "", exitcode::kNoEngine},
   };
   for (const auto& c : cases) {
     wintest::TempFolder folder;
@@ -157,9 +160,10 @@ TEST(AgentLogWin, NoLogWithoutTheFlagOrForAnInstaller) {
     recipe.agent = c.agent;
     recipe.flags = c.flags;
     recipe.agentFile = "Foo.exe";
-    const std::string marker = *c.marker ? c.marker : folder.File("Other.exe");
+    // The installer ends by itself (it carries no engine); only the agent waits for the closes.
+    const std::string marker = c.marker;
     DWORD thread = 0;
-    EXPECT_EQ(RunAgent(folder, "Other.exe", recipe, marker, &thread), 0u) << c.what;
+    EXPECT_EQ(RunAgent(folder, "Other.exe", recipe, marker, &thread), c.exitCode) << c.what;
     EXPECT_EQ(GetFileAttributesA(folder.File("X_Other.log").c_str()), INVALID_FILE_ATTRIBUTES)
         << c.what;
   }

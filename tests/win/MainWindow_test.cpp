@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxDriver.h"
 #include "core/win/StubWin.h"
 #include "net/DownloadAbort.h"
 #include "TestInstaller.h"
@@ -82,6 +83,8 @@ TEST(MainWindow, ClassTitleStyleSizeAndChildren) {
     recipe.checksum = 1;
     RunningInstaller run(recipe, "setup.exe", "", " /hide");
     ASSERT_NE(run.window, nullptr) << c.what;
+    ASSERT_NE(boxdriver::WaitForBox(20000, run.process->Id()), nullptr)
+        << c.what << ": the setup path has come to its error box";
     const bool rightToLeft = c.labelLeft != 70;
 
     char name[MAX_PATH + 1] = {};

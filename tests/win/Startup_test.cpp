@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxDriver.h"
 #include "TestInstaller.h"
 #include "util/win/WinHandles.h"
 #include "WinTempFolder.h"
@@ -123,9 +124,13 @@ TEST(Startup, PreloadsComeFromTheSystemFolderOnly) {
   wintest::TempFolder folder;
   for (const char* name : kPlanted) folder.Write(name, PlantedDll());
   const std::string path = folder.File("setup.exe");
-  ASSERT_TRUE(wintest::WriteInstaller(path, wintest::InstallerRecipe{}));
+  // A damaged file: its error box keeps the process up while the test reads its modules.
+  wintest::InstallerRecipe damaged;
+  damaged.checksum = 1;
+  ASSERT_TRUE(wintest::WriteInstaller(path, damaged));
   wintest::StubProcess stub("\"" + path + "\"");
   ASSERT_NE(wintest::WaitForWindowClass(path, 20000), nullptr);
+  ASSERT_NE(boxdriver::WaitForBox(20000, stub.Id()), nullptr);
 
   char system[MAX_PATH] = {};
   GetSystemDirectoryA(system, MAX_PATH);

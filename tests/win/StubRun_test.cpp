@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "BoxDriver.h"
+#include "payload/ExitCodes.h"
 #include "TestInstaller.h"
 #include "TraceCapture.h"
 #include "WinTempFolder.h"
@@ -20,15 +22,19 @@ TEST(StubRun, PlainRunTracesStartAndEndLines) {
   wintest::TraceCapture capture;
   wintest::TempFolder folder;
   const std::string path = folder.File("setup.exe");
-  ASSERT_TRUE(wintest::WriteInstaller(path, InstallerRecipe{}));
+  // A damaged file: its error box holds the run in its window until the test answers it.
+  InstallerRecipe damaged;
+  damaged.checksum = 1;
+  ASSERT_TRUE(wintest::WriteInstaller(path, damaged));
   const std::string raw = "\"" + path + "\" /hide /Extra=\"a b\"";
   StubProcess stub(raw);
   ASSERT_TRUE(stub.Started());
   HWND wnd = wintest::WaitForWindowClass(path, 20000);
   ASSERT_NE(wnd, nullptr);
-  PostMessageA(wnd, WM_CLOSE, 0, 0);
-  PostMessageA(wnd, WM_CLOSE, 0, 0);
-  ASSERT_EQ(stub.WaitExit(15000), 0u);
+  const HWND box = boxdriver::WaitForBox(20000, stub.Id());
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(boxdriver::ClickButton(box, 0));
+  ASSERT_EQ(stub.WaitExit(15000), static_cast<DWORD>(exitcode::kDamagedSetup));
 
   const std::string start = " ==== STUB START ====> " + raw + "<";
   const std::string end = " ==== STUB END ====> " + raw + "<";

@@ -72,7 +72,8 @@ class FolderSink final : public payload::EntrySink {
     // OPEN_ALWAYS tells whether the name was there already, sparing a look-up per entry.
     const bool isNew = file_ ? GetLastError() != ERROR_ALREADY_EXISTS : !FileExists(path_);
     if (isNew) ++pendingSteps_;
-    if (!file_ || FileSeek64(file_.get(), 2, 0) < 0) Fail();
+    // A name met again is appended to; a new file is empty and written from its start.
+    if (!file_ || (!isNew && FileSeek64(file_.get(), 2, 0) < 0)) Fail();
   }
 
   void Data(const char* bytes, size_t size) override {
