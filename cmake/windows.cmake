@@ -18,7 +18,8 @@ target_compile_options(tarvo_core PRIVATE ${TARVO_SIZE_OPTIONS})
 set(STUB_DIR ${PROJECT_SOURCE_DIR}/src/core/tarvostub)
 configure_file(${STUB_DIR}/version.h.in ${PROJECT_BINARY_DIR}/generated/version.h @ONLY)
 
-add_executable(tarvostub WIN32 ${STUB_DIR}/tarvostub.cpp ${STUB_DIR}/tarvostub.rc)
+add_executable(tarvostub WIN32 ${STUB_DIR}/tarvostub.cpp ${STUB_DIR}/TerminateHandler.cpp
+               ${STUB_DIR}/tarvostub.rc)
 target_compile_options(tarvostub PRIVATE ${TARVO_WARNINGS} ${TARVO_SIZE_OPTIONS})
 target_include_directories(tarvostub PRIVATE ${PROJECT_BINARY_DIR}/generated ${STUB_DIR})
 target_link_libraries(tarvostub PRIVATE tarvo_core)
