@@ -5,15 +5,26 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh)
 
 # --- tarvostub.exe -------------------------------------------------------------------------
+# Every installer carries the stub, so it is built for size: the core it links is optimised for
+# size with one section per function and per object, and the link drops the sections nothing
+# reaches (mostly data here: the linker keeps every unwind table and so every function that has
+# one). What decides the size is which library parts get linked at all; the portable core stays
+# clear of the stream classes and of floating-point to_chars for that reason. The extraction's
+# hot loop is zlib's, which comes prebuilt.
+set(TARVO_SIZE_OPTIONS -Os -ffunction-sections -fdata-sections)
+# The stub's budget: 512 KiB.
+set(TARVO_STUB_SIZE_LIMIT 524288)
+target_compile_options(tarvo_core PRIVATE ${TARVO_SIZE_OPTIONS})
 set(STUB_DIR ${PROJECT_SOURCE_DIR}/src/core/tarvostub)
 configure_file(${STUB_DIR}/version.h.in ${PROJECT_BINARY_DIR}/generated/version.h @ONLY)
 
-add_executable(tarvostub WIN32 ${STUB_DIR}/tarvostub.cpp ${STUB_DIR}/tarvostub.rc)
-target_compile_options(tarvostub PRIVATE ${TARVO_WARNINGS})
+add_executable(tarvostub WIN32 ${STUB_DIR}/tarvostub.cpp ${STUB_DIR}/TerminateHandler.cpp
+               ${STUB_DIR}/tarvostub.rc)
+target_compile_options(tarvostub PRIVATE ${TARVO_WARNINGS} ${TARVO_SIZE_OPTIONS})
 target_include_directories(tarvostub PRIVATE ${PROJECT_BINARY_DIR}/generated ${STUB_DIR})
 target_link_libraries(tarvostub PRIVATE tarvo_core)
 # Stripped, and without a link time stamp so that the same sources give the same stub.
-target_link_options(tarvostub PRIVATE -s -Wl,--no-insert-timestamp)
+target_link_options(tarvostub PRIVATE -s -Wl,--no-insert-timestamp -Wl,--gc-sections)
 set_source_files_properties(${STUB_DIR}/tarvostub.rc PROPERTIES
   OBJECT_DEPENDS "${STUB_DIR}/tarvostub.manifest;${STUB_DIR}/MainIcon.ico")
 set_property(SOURCE ${STUB_DIR}/tarvostub.rc APPEND PROPERTY INCLUDE_DIRECTORIES
@@ -23,7 +34,13 @@ set_property(SOURCE ${STUB_DIR}/tarvostub.rc APPEND PROPERTY INCLUDE_DIRECTORIES
 add_custom_command(TARGET tarvostub POST_BUILD
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/pe_move_headers.py
           $<TARGET_FILE:tarvostub> 0x100
+  COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:tarvostub> -DLIMIT=${TARVO_STUB_SIZE_LIMIT}
+          -P ${PROJECT_SOURCE_DIR}/cmake/check-size.cmake
   VERBATIM)
+# The same check as a test, so that `make test` fails as well when an old oversized stub is left
+# from a build that stopped at the check above.
+add_test(NAME stub_size COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:tarvostub>
+         -DLIMIT=${TARVO_STUB_SIZE_LIMIT} -P ${PROJECT_SOURCE_DIR}/cmake/check-size.cmake)
 
 # --- tarvo-trace.exe: the debug viewer -------------------------------------------------------
 file(GLOB TARVO_TRACE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/tarvo-trace/*.cpp)

@@ -1,9 +1,9 @@
 // CommUtils: the HTML error-page check (see CommUtils.h).
 #include "net/CommUtils.h"
 
-#include <fstream>
 #include <initializer_list>
 
+#include "util/StdFile.h"
 #include "util/Text.h"
 
 namespace {
@@ -20,11 +20,10 @@ bool InOrder(std::initializer_list<std::size_t> positions) {
 
 // The file's first bytes; false when it cannot be opened (a missing file falls back to the text).
 bool ReadHead(const std::string& fileName, std::string& head) {
-  std::ifstream in(fileName, std::ios::binary);
+  const StdFile in = OpenStdFile(fileName, "rb");
   if (!in) return false;
   head.assign(kHtmlCheckLength, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
+  head.resize(std::fread(head.data(), 1, head.size(), in.get()));
   return true;
 }
 

@@ -1,12 +1,11 @@
 // AgentLog: the update agent's log file, one stamped line per message.
 #include "util/AgentLog.h"
 
-#include <fstream>
-
 #include "util/Dates.h"
 #include "util/Numbers.h"
 #include "util/PathText.h"
 #include "util/ProcessFacts.h"
+#include "util/StdFile.h"
 
 namespace {
 
@@ -41,8 +40,8 @@ void LogMsg(const std::string& text) {
     const std::string line =
         AgentLogLine(DateTimeStamp(false, NowDateTime()), CurrentThreadId(), prefix, text);
     // Opened and closed for every line, so the file can be read or deleted at any time.
-    std::ofstream out(LogFileName(), std::ios::binary | std::ios::app);
-    out << line;
+    const StdFile out = OpenStdFile(LogFileName(), "ab");
+    if (out) std::fwrite(line.data(), 1, line.size(), out.get());
   } catch (...) {
     // The log never changes the program's course.
   }

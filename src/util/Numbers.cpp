@@ -2,8 +2,8 @@
 #include "util/Numbers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "util/SysFacts.h"
 #include "util/Text.h"
@@ -19,16 +19,20 @@ std::string PadTo(const std::string& text, std::int64_t width, char pad) {
 
 std::string Fixed(double value, int decimals) {
   decimals = std::clamp(decimals, 0, 18);
-  // Round halves away from zero, as people expect ("2.5" -> "3"); to_chars alone rounds ties to
-  // even.
+  // Round halves away from zero, as people expect ("2.5" -> "3"); the formatting alone rounds
+  // ties to even.
   const double scale = std::pow(10.0, decimals);
   if (std::isfinite(value) && std::fabs(value * scale) < 1e15) {
     value = std::round(value * scale) / scale;
     if (value == 0) value = 0;  // no "-0"
   }
   char buf[400];  // the largest double in fixed notation with 18 decimals fits
-  const auto res = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::fixed, decimals);
-  return res.ec == std::errc() ? std::string(buf, res.ptr) : std::string();
+  // snprintf rather than to_chars: both give the exact decimal expansion, but the floating-point
+  // to_chars brings some 180 KB of tables into every program that links this file.
+  const int length = std::snprintf(buf, sizeof(buf), "%.*f", decimals, value);
+  return length > 0 && static_cast<std::size_t>(length) < sizeof(buf)
+             ? std::string(buf, static_cast<std::size_t>(length))
+             : std::string();
 }
 
 // splitmix64: a small, well-mixed generator; one step per seed is all the callers need.
