@@ -5,6 +5,7 @@
 
 #include "ui/KMsgBoxAutoPlay.h"
 #include "util/MessagePump.h"
+#include "util/Numbers.h"
 
 namespace {
 
@@ -57,12 +58,13 @@ TEST(Pump, YieldXLeavesTheQuitMessageForTheMainLoop) {
 TEST(Pump, YieldWaitPumpsForTheWholeDuration) {
   CountingWindow w;
   counted = 0;
-  const DWORD start = GetTickCount();
+  // Measured on the clock the wait itself keeps: the tick count can lag behind it under load.
+  const std::int64_t start = MillisecondClock();
   PostMessageA(w.wnd, kCount, 0, 0);
   YieldWait(0, 300);
-  const DWORD took = GetTickCount() - start;
-  EXPECT_GE(took, 280u);
-  EXPECT_LT(took, 2000u);
+  const std::int64_t took = MillisecondClock() - start;
+  EXPECT_GE(took, 280);
+  EXPECT_LT(took, 2000);
   EXPECT_EQ(counted, 1);
   // A zero duration still pumps once.
   PostMessageA(w.wnd, kCount, 0, 0);
