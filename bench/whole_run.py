@@ -143,8 +143,10 @@ def rounds(work, runs, sets):
             "nsis": ["wine", j(work, f"{s}-nsis.exe"), "/S", f"/D={w_nsis_out}"],
         }
     cmds = {s: commands(s) for s in sets}
-    patterns = {s: {"stub": f"{s}-stub.exe", "loop": "inflate_ref.exe", "nsis": f"{s}-nsis.exe"}
-                for s in sets}
+    # The program's own Linux process names the .exe by the path it was started with; the
+    # engine's process names the installer too (/OriginExe=Z:\...), so the pattern is the
+    # Linux path, which only the program's own command line holds.
+    patterns = {s: {c: cmds[s][c][1] for c in CONTENDERS} for s in sets}
 
     def tidy():
         reset(loop_out)
@@ -203,15 +205,19 @@ def table(work, runs, sets, times, vmhwm):
 
     print()
     print(f"== whole runs (medians of {runs} rounds, ms; ratios: median of the same-round ratios)")
+    base = sets[0]  # the engine-only installer: what a run costs without product files
     print(f"{'set':<7}{'files':>6}{'MB in':>8}{'stub':>8}{'loop':>8}{'nsis':>8}"
-          f"{'stub/loop':>11}{'stub/nsis':>11}")
+          f"{'stub/loop':>11}{'stub/nsis':>11}   {'above the ' + base + ' set:':<18}"
+          f"{'stub':>6}{'loop':>6}{'nsis':>6}")
     for s in sets:
         folder = j(work, "in", s)
         names = os.listdir(folder)
         mb = sum(os.path.getsize(j(folder, n)) for n in names) / 1e6
+        above = "".join(f"{med(times[s, c]) - med(times[base, c]):>6.0f}" for c in CONTENDERS)
         print(f"{s:<7}{len(names):>6}{mb:>8.1f}" +
               "".join(f"{med(times[s, c]):>8.0f}" for c in CONTENDERS) +
-              f"{ratio(s, 'loop'):>11.2f}{ratio(s, 'nsis'):>11.2f}")
+              f"{ratio(s, 'loop'):>11.2f}{ratio(s, 'nsis'):>11.2f}   {'':<18}" +
+              (above if s != base else ""))
     print()
     print("== peak memory (MiB): VmHWM of the Wine process running the .exe, sampled every 10 ms"
           " in the check round")
