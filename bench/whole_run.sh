@@ -85,7 +85,7 @@ done
 export WINEPREFIX=${TARVO_WINEPREFIX:-$here/build/wineprefix}
 export WINEARCH=win32 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-wineserver -p
+wineserver -p 2>/dev/null || true  # a server already up for this prefix is kept by the keeper
 bash "$here/scripts/wine-run.sh" "$work/inflate_ref.exe" >/dev/null 2>&1 || true  # makes the prefix
 wine notepad >/dev/null 2>&1 &
 keeper=$!
