@@ -9,9 +9,17 @@ build=${BUILD_DIR:-$here/build/win}
 size_mb=${1:-200}
 work=$(mktemp -d /tmp/tarvo_bench.XXXXXX)
 server=
+# The server dies by the signal sent here, so its wait reports 143; that is the expected end, and
+# the clean-up must leave the script's own exit status alone.
 cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  local status=$?
+  set +e
+  if [ -n "$server" ]; then
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+  fi
   rm -rf "$work"
+  return "$status"
 }
 trap cleanup EXIT
 

@@ -2,8 +2,9 @@
 """peak_rss: samples /proc until STOPFILE exists and prints the highest VmHWM (KiB) of any process
 whose command line contains PATTERN, then the number of such processes and the one measured.
 Wine runs a Windows program in a Linux process of its own whose command line names the .exe, so
-this measures that program alone (not the wineserver, not the wrapper scripts).
-  peak_rss.py PATTERN STOPFILE"""
+this measures that program alone (not the wineserver, not the wrapper scripts). INTERVAL: seconds
+between samples (default 0.05); a process shorter than that may be missed (0).
+  peak_rss.py PATTERN STOPFILE [INTERVAL]"""
 import os
 import sys
 import time
@@ -37,6 +38,7 @@ def matching(pattern):
 
 def main():
     pattern, stop = sys.argv[1], sys.argv[2]
+    interval = float(sys.argv[3]) if len(sys.argv) > 3 else 0.05
     peak, seen, who = 0, set(), ""
     while True:
         done = os.path.exists(stop)
@@ -47,7 +49,7 @@ def main():
                 peak, who = kib, f"pid {pid}: {cmd}"
         if done:
             break
-        time.sleep(0.05)
+        time.sleep(interval)
     print(peak, len(seen), who)
 
 
