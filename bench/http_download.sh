@@ -33,7 +33,7 @@ i686-w64-mingw32-g++-posix -std=c++20 -O2 -DWINVER=0x0601 -D_WIN32_WINNT=0x0601 
 mkdir -p "$work/www"
 head -c "$((size_mb * 1048576))" /dev/urandom > "$work/www/file.bin"
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$work/www" >/dev/null 2>&1 &
+python3 "$here/bench/range_server.py" "$port" "$work/www" >/dev/null 2>&1 &
 server=$!
 for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.1; done
 url=http://127.0.0.1:$port/file.bin
@@ -51,7 +51,7 @@ python3 - "$size_mb" "$bytes" "$curl_s" "$wine_s" <<'PY'
 import sys
 mb, size, curl_s, wine_s = int(sys.argv[1]), int(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4])
 rate = lambda s: size / s / 1048576
-print(f"file            {mb} MB ({size} bytes) from a loopback python3 http.server")
+print(f"file            {mb} MB ({size} bytes) from a loopback server that answers byte ranges (bench/range_server.py)")
 print(f"curl            {curl_s:8.3f} s  {rate(curl_s):9.1f} MB/s")
 print(f"HTTP_DownloadFile {wine_s:6.3f} s  {rate(wine_s):9.1f} MB/s  (under Wine, the call alone)")
 print(f"ratio           {curl_s / wine_s:8.3f}  (HTTP_DownloadFile throughput / curl throughput)")
