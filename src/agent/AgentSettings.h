@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/KMsgBoxOptions.h"
+
 namespace agent {
 
 // ---- Seams ----------------------------------------------------------------------------------
@@ -71,7 +73,8 @@ inline constexpr char kSectionNewSetup[] = "NewSetup";
 inline constexpr char kSectionGeneral[] = "General";
 inline constexpr char kSectionAutoInform[] = "AutoInform";
 
-inline constexpr char kDefaultBtnText[] = "|&OK|&Cancel|&Yes|&No|&Abort|&Retry|&Ignore|";
+// The button captions the message box falls back to.
+inline constexpr const char* kDefaultBtnText = msgbox::kDefaultButtonCaptions;
 
 // Prefix of the readable copy the agent writes next to a time stamp; the agent never reads it.
 inline constexpr char kReadableCopyPrefix[] = "__";
