@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "WinTempFolder.h"
-#include "WinTestSupport.h"
+#include "util/Numbers.h"
 #include "util/win/ProcessStart.h"
 #include "util/win/WinHandles.h"
+#include "WinTempFolder.h"
+#include "WinTestSupport.h"
 
 namespace {
 
@@ -230,14 +231,14 @@ TEST_F(ProcessControl, WaitForProcessEndWithNothingRunning) {
   struct Row {
     const char* what;
     ProcessLister lister;
-    DWORD atLeastMs;
+    std::int64_t atLeastMs;
   };
   const Row rows[] = {{"process-status listing", ProcessLister::kProcessStatus, 900},
                       {"tool-help listing", ProcessLister::kToolHelp, 1900}};
   for (const Row& r : rows) {
-    const ULONGLONG start = GetTickCount64();
+    const std::int64_t start = MillisecondClock();
     WaitForProcessEnd(b_.File("NotThere.exe"), 0, r.lister);
-    const ULONGLONG took = GetTickCount64() - start;
+    const std::int64_t took = MillisecondClock() - start;
     EXPECT_GE(took, r.atLeastMs) << r.what;
     EXPECT_LT(took, r.atLeastMs + 8000) << r.what;
   }
@@ -245,19 +246,19 @@ TEST_F(ProcessControl, WaitForProcessEndWithNothingRunning) {
 
 TEST_F(ProcessControl, WaitForProcessEndFollowsTheProcess) {
   const StandIn lasting = Start(Place(a_), "/P_life=1500");
-  const ULONGLONG start = GetTickCount64();
+  const std::int64_t start = MillisecondClock();
   WaitForProcessEnd("\"" + lasting.path + "\"", 60000);
   EXPECT_TRUE(Ended(lasting.process));
-  EXPECT_LT(GetTickCount64() - start, 30000u);
+  EXPECT_LT(MillisecondClock() - start, 30000);
 }
 
 TEST_F(ProcessControl, WaitForProcessEndStopsAtItsLimit) {
   const StandIn s = Start(Place(a_), "/P_ignore");
-  const ULONGLONG start = GetTickCount64();
+  const std::int64_t start = MillisecondClock();
   WaitForProcessEnd(s.path, 1500);
-  const ULONGLONG took = GetTickCount64() - start;
-  EXPECT_GE(took, 1500u);
-  EXPECT_LT(took, 12000u);
+  const std::int64_t took = MillisecondClock() - start;
+  EXPECT_GE(took, 1500);
+  EXPECT_LT(took, 12000);
   EXPECT_FALSE(Ended(s.process));
 }
 

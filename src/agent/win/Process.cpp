@@ -9,6 +9,7 @@
 #include "agent/ProcessRules.h"
 #include "util/KDebug.h"
 #include "util/MessagePump.h"
+#include "util/Numbers.h"
 #include "util/Text.h"
 #include "util/win/Platform.h"
 #include "util/win/SystemLibrary.h"
@@ -182,8 +183,9 @@ bool StillRuns(const FoundProcess& found) {
   return IsProcessIdAlive(found.id);
 }
 
-bool LimitPassed(DWORD start, DWORD limitMs) {
-  return limitMs != 0 && GetTickCount() - start > limitMs;
+// On the clock the pump's waits keep, so that a pass and the limit agree.
+bool LimitPassed(std::int64_t start, DWORD limitMs) {
+  return limitMs != 0 && MillisecondClock() - start > static_cast<std::int64_t>(limitMs);
 }
 
 struct Collect {
@@ -235,7 +237,7 @@ bool IsProcessRunning(const std::string& name, ProcessLister lister) {
 
 void WaitForProcessEnd(const std::string& name, DWORD limitMs, ProcessLister lister) {
   const std::string unquoted = UnquoteTrimmed(name, true);
-  const DWORD start = GetTickCount();
+  const std::int64_t start = MillisecondClock();
   YieldWait(0, kWaitPassMs);
   if (UsesProcessStatus(lister)) {
     const FoundProcess found = FindProcess(unquoted, false, false, lister);
