@@ -1,6 +1,7 @@
 #include "agent/AgentDecision.h"
 
 #include "agent/AgentSchedule.h"
+#include "agent/AgentSettings.h"
 #include "util/KSUB.h"
 #include "util/PathText.h"
 #include "util/Text.h"
@@ -16,10 +17,6 @@ const char kReasons[] =
 
 constexpr std::int64_t kLargestVersion = 0x7FFFFFFF;
 constexpr std::uint64_t kSizeTolerance = 100;
-
-std::int32_t Low32(std::int64_t value) {
-  return static_cast<std::int32_t>(value);
-}
 
 }  // namespace
 
