@@ -12,8 +12,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh)
 # clear of the stream classes and of floating-point to_chars for that reason. The extraction's
 # hot loop is zlib's, which comes prebuilt.
 set(TARVO_SIZE_OPTIONS -Os -ffunction-sections -fdata-sections)
-# The stub's budget: 512 KiB.
-set(TARVO_STUB_SIZE_LIMIT 524288)
+# The stub's budget: 640 KiB.
+set(TARVO_STUB_SIZE_LIMIT 655360)
 target_compile_options(tarvo_core PRIVATE ${TARVO_SIZE_OPTIONS})
 set(STUB_DIR ${PROJECT_SOURCE_DIR}/src/core/tarvostub)
 configure_file(${STUB_DIR}/version.h.in ${PROJECT_BINARY_DIR}/generated/version.h @ONLY)

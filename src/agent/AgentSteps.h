@@ -5,6 +5,14 @@
 #include <cstdint>
 #include <string>
 
+struct AgentWindow;
+
+// The control messages of the working copy's main window (the system's first user message
+// number, 1024, plus 99, 100 and 101).
+inline constexpr std::uint32_t kShutDownMessage = 1123;  // "wm_ShutDown"
+inline constexpr std::uint32_t kLocalMessage = 1124;     // "wm_LocalMsg"
+inline constexpr std::uint32_t kAgentMessage = 1125;     // "wm_AgentMsg"
+
 // ---- Which copy is running (answers from the own file and the open windows) ----------------
 
 // An agent build running under the agent file name of its parameter block.
@@ -26,7 +34,7 @@ bool CheckTestMode(bool forced);
 // Working copy: takes the "/TRANSIENTx=" list into its transient settings.
 void TakeTransientList(const std::string& list);
 // One beat of the agent's timer.
-void AgentTick();
+void AgentTick(const AgentWindow& window);
 // "/SleepX=": the tick counter starts at this value instead of -3.
 void SetAutoUpdateTimerCount(std::int32_t count);
 // "wm_ShutDown" (1123): ticks left before the agent quits.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CaseTable.h"
+#include "FakeIni.h"
 
 namespace {
 
@@ -21,50 +22,18 @@ using agent::TransientSettings;
 
 const std::string kFile = "C:\\Prog\\Product.original";
 
-// INI files in memory: a missing key or an empty value reads as the default, as the system's
-// reader does. Remembers every key asked for and every write.
-class FakeIni : public agent::IniSource, public agent::IniSink {
- public:
-  using Key = std::tuple<std::string, std::string, std::string>;
-
-  void Set(const std::string& section, const std::string& key, const std::string& value) {
-    values_[{kFile, section, key}] = value;
-  }
-  void Set(const SettingKey& key, const std::string& value) { Set(key.section, key.key, value); }
-
-  std::string Read(const std::string& file, const std::string& section, const std::string& key,
-                   const std::string& def) const override {
-    asked.push_back(key);
-    const auto it = values_.find({file, section, key});
-    return it == values_.end() || it->second.empty() ? def : it->second;
-  }
-  bool Write(const std::string& file, const std::string& section, const std::string& key,
-             const std::string& value) override {
-    writes.push_back({section, key, value});
-    values_[{file, section, key}] = value;
-    return !failWrites;
-  }
-
-  mutable std::vector<std::string> asked;
-  std::vector<IniWriteStep> writes;
-  bool failWrites = false;
-
- private:
-  std::map<Key, std::string> values_;
-};
-
 std::string Text(const std::string& value, const SettingKey& key) {
-  FakeIni ini;
+  FakeIni ini{kFile};
   ini.Set(key, value);
   return agent::ReadText(ini, kFile, key);
 }
 std::int64_t Integer(const std::string& value, const SettingKey& key) {
-  FakeIni ini;
+  FakeIni ini{kFile};
   ini.Set(key, value);
   return agent::ReadInteger(ini, kFile, key);
 }
 bool Switch(const std::string& value) {
-  FakeIni ini;
+  FakeIni ini{kFile};
   ini.Set(agent::info::kInformFinish, value);
   return agent::ReadSwitch(ini, kFile, agent::info::kInformFinish);
 }
@@ -101,7 +70,7 @@ TEST(AgentSettings, FilePathsStayInTheProgramFolder) {
 TEST(AgentSettings, EveryKeyReadsItsDefaultFromAMissingFile) {
   namespace o = agent::original;
   namespace i = agent::info;
-  const FakeIni none;
+  const FakeIni none{kFile};
   const agent::OriginalSettings os = agent::ReadOriginalSettings(none, kFile);
   const agent::InfoSettings is = agent::ReadInfoSettings(none, kFile);
   Check<std::int64_t>({
@@ -272,7 +241,7 @@ TEST(AgentSettings, VersionsAndStampsKeepTheLow32Bits) {
       {"junk", 0, 0},
   };
   for (const Row& r : rows) {
-    FakeIni ini;
+    FakeIni ini{kFile};
     ini.Set(agent::info::kVersionNew, r.value);
     ini.Set(agent::info::kStamp, r.value);
     const agent::InfoSettings s = agent::ReadInfoSettings(ini, kFile);
@@ -307,7 +276,7 @@ TEST(AgentSettings, AutoUpdateTextsAndTheirDefaults) {
       {"s24", agent::AutoUpdateTextDefault("s24"), ""},
       {"S3 (exact key)", agent::AutoUpdateTextDefault("S3"), ""},
   });
-  FakeIni ini;
+  FakeIni ini{kFile};
   ini.Set("AutoUpdate", "s21", "No update for PROG_NAME");
   ini.Set("AutoUpdate", "s3", "");
   Check<std::string>({
@@ -321,7 +290,7 @@ TEST(AgentSettings, AutoUpdateTextsAndTheirDefaults) {
 }
 
 TEST(AgentSettings, AnEmptyPathReadsDefaultsWithoutAsking) {
-  FakeIni ini;
+  FakeIni ini{kFile};
   const agent::OriginalSettings s = agent::ReadOriginalSettings(ini, "");
   EXPECT_EQ(s.fontName, "Tahoma");
   EXPECT_EQ(agent::ReadAutoUpdateText(ini, "", "s5"), "Unable to Download File!");
@@ -332,7 +301,7 @@ TEST(AgentSettings, AnEmptyPathReadsDefaultsWithoutAsking) {
 
 TEST(AgentSettings, AWholeFileReadsIntoItsFields) {
   namespace i = agent::info;
-  FakeIni ini;
+  FakeIni ini{kFile};
   ini.Set(i::kDownloadURL_UPDATE, "http://example.test/up/");
   ini.Set(i::kNameOfUpdateFile, "Setup.exe");
   ini.Set(i::kSizeOfUpdateFile, "123456");
@@ -359,7 +328,7 @@ TEST(AgentSettings, GarbageValuesReadAsDefaults) {
   const std::string garbage[] = {std::string("\0\x01\xFF\x80", 4), std::string(100000, 'x'),
                                  "[NewSetup]", "=1", "1=1"};
   for (const std::string& g : garbage) {
-    FakeIni ini;
+    FakeIni ini{kFile};
     for (const SettingKey& k : {agent::info::kVersionNew, agent::info::kInformFinish,
                                 agent::info::kSizeOfUpdateFile, agent::original::kFontSize})
       ini.Set(k, g);
@@ -417,7 +386,7 @@ TEST(AgentSettings, AStampOutsideTheCalendarHasAnEmptyCopy) {
 }
 
 TEST(AgentSettings, WrittenStampsReadBackAndTheCopyIsNeverRead) {
-  FakeIni ini;
+  FakeIni ini{kFile};
   EXPECT_TRUE(agent::WriteOriginal(ini, kFile, OriginalWrite::kReAskSecondsLast, 4005965700));
   ASSERT_EQ(ini.writes.size(), 2u);
   EXPECT_EQ(ini.writes[0].key, "ReAskSecondsLast");
@@ -428,7 +397,7 @@ TEST(AgentSettings, WrittenStampsReadBackAndTheCopyIsNeverRead) {
 }
 
 TEST(AgentSettings, AFailedWriteStillWritesTheCopyAndReportsFalse) {
-  FakeIni ini;
+  FakeIni ini{kFile};
   ini.failWrites = true;
   EXPECT_FALSE(agent::WriteOriginal(ini, kFile, OriginalWrite::kProbeSecondsLast, 1));
   EXPECT_EQ(ini.writes.size(), 2u);
@@ -455,7 +424,7 @@ TEST(AgentSettings, TransientSettingsOverrideTheirSwitches) {
       {agent::kTransientConfirmInstallForce, "RequestConfirmationBeforeInstallForce"},
   };
   for (const Row& r : rows) {
-    FakeIni ini;
+    FakeIni ini{kFile};
     ini.Set("NewSetup", r.key, "1");
     TransientSettings t = agent::InitialTransientSettings();
     EXPECT_TRUE(agent::ReadOverridableSwitch(ini, kFile, t, r.position)) << r.key;
@@ -468,7 +437,7 @@ TEST(AgentSettings, TransientSettingsOverrideTheirSwitches) {
 }
 
 TEST(AgentSettings, AskBeforeEachCheckHasNoFileKey) {
-  FakeIni ini;
+  FakeIni ini{kFile};
   TransientSettings t = agent::InitialTransientSettings();
   EXPECT_FALSE(agent::ReadOverridableSwitch(ini, kFile, t, agent::kAskBeforeEachCheck));
   EXPECT_TRUE(ini.asked.empty());

@@ -13,7 +13,10 @@
 #include "payload/PayloadFormat.h"
 #include "TestInstaller.h"
 #include "TraceCapture.h"
+#include "util/Text.h"
+#include "util/win/Files.h"
 #include "WinTempFolder.h"
+#include "WinTestSupport.h"
 
 namespace {
 
@@ -43,7 +46,8 @@ DWORD RunAgent(const wintest::TempFolder& folder, const std::string& name,
   si.cb = sizeof(si);
   PROCESS_INFORMATION pi{};
   // The agent's first check is put off for an hour: the run waits for the test's close requests.
-  std::string line = "\"" + path + "\" /SleepX=3600";
+  // A plain agent stops the working copy it makes on that copy's first tick.
+  std::string line = "\"" + path + "\" /SleepX=3600 /STOP=0";
   if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
     return 0xFFFFFFFF;
   *threadId = pi.dwThreadId;
@@ -58,6 +62,8 @@ DWORD RunAgent(const wintest::TempFolder& folder, const std::string& name,
   DWORD code = 0xFFFFFFFF;
   if (WaitForSingleObject(process.get(), 20000) == WAIT_OBJECT_0) {
     GetExitCodeProcess(process.get(), &code);
+    if (SameText(name, recipe.agentFile))
+      wintest::WaitUntil([&] { return !FileExists(folder.File("X_" + name)); }, 20000);
   } else {
     TerminateProcess(process.get(), 0xDEAD);
     WaitForSingleObject(process.get(), 5000);
@@ -108,8 +114,11 @@ TEST(AgentLogWin, LinesOfEachKindOfAgentRun) {
        "X_Foo.AutoUpdate.log",
        "   ",
        "",
-       {"DoRunStubWin() --- Start", "ThisIs_Plain_AutoUpdate_Exe=TRUE", "DoRunStubWin() --- End",
-        "=== EXIT === <path>"}},
+       {"DoRunStubWin() --- Start", "ThisIs_Plain_AutoUpdate_Exe=TRUE",
+        "CreateAndRun_X_Exe() --- Start", "Wait 0 SEC", "Create X_ File ",
+        "WinExec: <copy>", "CreateAndRun_X_Exe() --- End", "HandleParamOK() --- Start",
+        "PostProcessMessage(wm_ShutDown) to: <copy>", "HandleParamOK() --- End",
+        "DoRunStubWin() --- End", "=== EXIT === <path>"}},
   };
   const std::regex stamp(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d )");
   for (const auto& c : cases) {
@@ -128,13 +137,16 @@ TEST(AgentLogWin, LinesOfEachKindOfAgentRun) {
     for (const auto& line : lines) {
       ASSERT_GE(line.size(), 18u + head.size()) << c.what << ": " << line;
       EXPECT_TRUE(std::regex_match(line.substr(0, 18), stamp)) << c.what << ": " << line;
-      EXPECT_EQ(line.substr(18, head.size()), head) << c.what << ": " << line;
+      // A plain agent's working copy writes to the same log under its own thread.
+      if (line.substr(18, head.size()) != head) continue;
       messages.push_back(line.substr(18 + head.size()));
     }
     size_t from = 0;
     for (std::string want : c.inOrder) {
       for (size_t p; (p = want.find("<path>")) != std::string::npos;)
         want.replace(p, 6, folder.File(c.name));
+      for (size_t p; (p = want.find("<copy>")) != std::string::npos;)
+        want.replace(p, 6, folder.File(std::string("X_") + c.name));
       auto at = std::find(messages.begin() + static_cast<long>(from), messages.end(), want);
       EXPECT_NE(at, messages.end()) << c.what << ": missing or out of order: \"" << want << "\"";
       if (at != messages.end()) from = static_cast<size_t>(at - messages.begin()) + 1;
@@ -177,14 +189,15 @@ TEST(AgentLogWin, AgentRunTracesItsKind) {
   recipe.agentFile = "Foo.exe";
   const std::string path = folder.File("Foo.exe");
   ASSERT_TRUE(wintest::WriteInstaller(path, recipe));
-  StubProcess plain("\"" + path + "\"");
+  StubProcess plain("\"" + path + "\" /STOP=0");
   ASSERT_EQ(plain.WaitExit(15000), 0u) << "the plain agent has no window of its own";
   const auto lines = capture.LinesOf(plain.Id());
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[1], " ==== ThisIs_AutoUpdateProg=TRUE");
-  EXPECT_NE(std::find(lines.begin(), lines.end(), " CreateAndRun_X_Exe: not built yet"),
-            lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), " HandleParamOK: not built yet"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), " CreateAndRun_X_Exe-1 "), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), " CreateAndRun_X_Exe-2"), lines.end());
+  EXPECT_TRUE(wintest::WaitUntil([&] { return !FileExists(folder.File("X_Foo.exe")); }, 20000))
+      << "the copy stops on its first tick and deletes itself";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "HttpTestServer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "util/Text.h"
@@ -27,6 +28,7 @@ struct Winsock {
   decltype(&::select) select = nullptr;
   decltype(&::shutdown) shutdown = nullptr;
   decltype(&::setsockopt) setsockopt = nullptr;
+  decltype(&::WSAGetLastError) lastError = nullptr;
   bool ok = false;
 };
 
@@ -54,6 +56,7 @@ const Winsock& Ws() {
     Bind(m, "select", w.select, w.ok);
     Bind(m, "shutdown", w.shutdown, w.ok);
     Bind(m, "setsockopt", w.setsockopt, w.ok);
+    Bind(m, "WSAGetLastError", w.lastError, w.ok);
     WSADATA data{};
     w.ok = w.ok && w.startup(MAKEWORD(2, 2), &data) == 0;
     return w;
@@ -183,8 +186,18 @@ std::string HttpRequest::Header(const std::string& name) const {
 
 HttpTestServer::HttpTestServer(HttpHandler handler)
     : handler_(std::move(handler)), sockets_(std::make_unique<Sockets>()) {
+  // Every server takes one more reference on Winsock and never gives it back: a library of the
+  // process that cleans up once too often can then never take the sockets of a later server.
+  const Winsock& ws = Ws();
+  WSADATA data{};
+  if (ws.ok) ws.startup(MAKEWORD(2, 2), &data);
   sockets_->listener = BoundSocket(port_, true);
-  if (sockets_->listener != INVALID_SOCKET) acceptor_ = std::thread([this] { AcceptLoop(); });
+  if (sockets_->listener != INVALID_SOCKET) {
+    acceptor_ = std::thread([this] { AcceptLoop(); });
+  } else {
+    std::fprintf(stderr, "HttpTestServer: no listening port (error %d)\n",
+                 ws.ok ? ws.lastError() : -1);
+  }
 }
 
 HttpTestServer::~HttpTestServer() {
@@ -233,6 +246,11 @@ void HttpTestServer::AcceptLoop() {
   }
 }
 
+void HttpTestServer::PauseUnlessStopped(std::uint32_t ms) const {
+  const DWORD start = GetTickCount();
+  while (!stop_ && GetTickCount() - start < ms) Sleep(std::min<DWORD>(50, ms));
+}
+
 void HttpTestServer::Serve(std::uintptr_t connection) {
   const Winsock& ws = Ws();
   const SOCKET s = static_cast<SOCKET>(connection);
@@ -259,7 +277,7 @@ void HttpTestServer::Serve(std::uintptr_t connection) {
     const std::size_t total = std::min(r.body.size(), r.cutAfter);
     const std::size_t piece = std::max<std::size_t>(r.piece, 1);
     for (std::size_t at = 0; ok && at < total && !stop_; at += piece) {
-      if (at > 0 && r.pauseMs > 0) Sleep(r.pauseMs);
+      if (at > 0 && r.pauseMs > 0) PauseUnlessStopped(r.pauseMs);
       const std::string part = r.body.substr(at, std::min(piece, total - at));
       ok = SendAll(s, r.chunked ? Hex(part.size()) + "\r\n" + part + "\r\n" : part);
     }

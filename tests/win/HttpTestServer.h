@@ -69,6 +69,8 @@ class HttpTestServer {
   struct Sockets;
   void AcceptLoop();
   void Serve(std::uintptr_t connection);
+  // Sleeps ms in short steps, returning early once the server stops.
+  void PauseUnlessStopped(std::uint32_t ms) const;
 
   HttpHandler handler_;
   std::unique_ptr<Sockets> sockets_;

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "BoxDriver.h"
+#include "agent/AgentSteps.h"
 #include "core/win/StubWin.h"
+#include "Listener.h"
 #include "net/DownloadAbort.h"
 #include "TestInstaller.h"
 #include "TraceCapture.h"
@@ -170,34 +172,12 @@ TEST(MainWindow, FirstCloseRequestOnlyAbortsTheSecondEndsTheRun) {
 }
 
 // A window of the test thread that collects what the stub posts to it.
-struct Listener {
-  static constexpr UINT kMessage = WM_APP + 40;
-  Listener() {
-    wnd = CreateWindowExA(0, "Static", "listener", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                          nullptr, nullptr);
-  }
-  ~Listener() { DestroyWindow(wnd); }
-  // The notifications received within timeoutMs, stopping once count have come.
-  std::vector<std::pair<WPARAM, LPARAM>> Collect(size_t count, DWORD timeoutMs) {
-    std::vector<std::pair<WPARAM, LPARAM>> got;
-    const DWORD start = GetTickCount();
-    while (got.size() < count && GetTickCount() - start < timeoutMs) {
-      MSG msg{};
-      if (PeekMessageA(&msg, wnd, kMessage, kMessage, PM_REMOVE)) {
-        got.emplace_back(msg.wParam, msg.lParam);
-      } else {
-        Sleep(20);
-      }
-    }
-    return got;
-  }
-  HWND wnd = nullptr;
-};
+using wintest::Listener;
 
 TEST(MainWindow, ControlMessages) {
   RunningInstaller run(IdleAgent(), kIdleAgentName, kIdleAgentMarker, kIdleAgentArguments);
   ASSERT_NE(run.window, nullptr);
-  EXPECT_EQ(SendMessageA(run.window, StubWin::kAgentMessage, 9999, 5), 0)
+  EXPECT_EQ(SendMessageA(run.window, kAgentMessage, 9999, 5), 0)
       << "an unknown agent command answers 0";
   const UINT autoPlay = RegisterWindowMessageA("QueryCancelAutoPlay");
   EXPECT_EQ(SendMessageA(run.window, autoPlay, 0, 0), 0)
@@ -205,7 +185,7 @@ TEST(MainWindow, ControlMessages) {
 
   Listener listener;
   ASSERT_NE(listener.wnd, nullptr);
-  SendMessageA(run.window, StubWin::kLocalMessage, reinterpret_cast<WPARAM>(listener.wnd),
+  SendMessageA(run.window, kLocalMessage, reinterpret_cast<WPARAM>(listener.wnd),
                Listener::kMessage);
   const auto hello = listener.Collect(2, 5000);
   ASSERT_EQ(hello.size(), 2u);
@@ -238,7 +218,7 @@ TEST(MainWindow, ProcedureRefusesAutoPlayOnceRegisteredAndGuardsTheClose) {
 
   EnableAutoPlayCancel();
   EXPECT_EQ(SendMessageA(wnd, AutoPlayCancelMessage(), 0, 0), 1);
-  EXPECT_EQ(SendMessageA(wnd, StubWin::kAgentMessage, 12345, 0), 0);
+  EXPECT_EQ(SendMessageA(wnd, kAgentMessage, 12345, 0), 0);
 
   EXPECT_EQ(SendMessageA(wnd, WM_CLOSE, 0, 0), 0);
   EXPECT_TRUE(IsWindow(wnd));

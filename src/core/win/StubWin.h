@@ -6,10 +6,6 @@
 
 namespace StubWin {
 
-constexpr UINT kShutDownMessage = WM_USER + 99;  // "wm_ShutDown", 1123
-constexpr UINT kLocalMessage = WM_USER + 100;    // "wm_LocalMsg", 1124
-constexpr UINT kAgentMessage = WM_USER + 101;    // "wm_AgentMsg", 1125
-
 // Creates the window (class = the instance marker) and runs the message loop until the work
 // posts the quit message or the window is gone; then stops the timer and the downloads.
 void WinMain();
