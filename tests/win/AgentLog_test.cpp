@@ -87,7 +87,7 @@ TEST(AgentLogWin, LinesOfEachKindOfAgentRun) {
        "X_Other.log",
        "   ",
        ".AutoUpdate.Other",
-       {"", "", "=== START === <path>", "CommandLine=\"<path>\" /SleepX=3600",
+       {"", "", "=== START === <path>", "CommandLine=\"<path>\" /SleepX=3600 /STOP=0",
         "Agent Version=1.0.0.1", "DoRunStubWin() --- Start", "X_ExeIsRunning=FALSE",
         "ThisIs_Plain_AutoUpdate_Exe=FALSE", "ThisIs_X_AutoUpdate_Exe=FALSE",
         ".. CloseMainWindow() - Start", ".. CloseMainWindow() - End",

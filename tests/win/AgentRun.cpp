@@ -49,7 +49,7 @@ void UpdateSite::SetPause(std::uint32_t ms) {
 int UpdateSite::Gets(const std::string& name) const {
   int n = 0;
   for (const auto& r : server_->Requests())
-    if (r.method == "GET" && r.target == "/" + name) ++n;
+    if (r.method == "GET" && r.target == "/" + name && r.Header("Range").empty()) ++n;
   return n;
 }
 
@@ -145,11 +145,11 @@ DWORD RunPlainAgent(const InstalledAgent& agent, const std::string& arguments) {
 
 namespace agenttest {
 
-std::string StandardOriginal() {
+std::string StandardOriginal(const std::string& moreTexts) {
   return "[OriginalSetup]\r\nVersionOriginal=100\r\nProbeSecondsInterval=-1\r\nProgramName=Product\r\n"
          "[AutoUpdate]\r\ns2=No connection\r\ns21=No new version found.\r\n"
-         "s22=Look for a new version of PROG_NAME\r\ns23= on the internet\r\ns24=?\r\n"
-         "[MsgBox]\r\nBtnText=|&OK|&Cancel|&Yes|&No|\r\n";
+         "s22=Look for a new version of PROG_NAME\r\ns23=\" on the internet\"\r\ns24=?\r\n" +
+         moreTexts + "[MsgBox]\r\nBtnText=|&OK|&Cancel|&Yes|&No|\r\n";
 }
 
 bool AgentScenario::Start(const std::string& originalText, const std::string& extraArguments) {

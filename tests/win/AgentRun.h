@@ -41,7 +41,8 @@ class UpdateSite {
   void Remove(const std::string& name);
   // Replies to every request are held back this long before the body (0: none).
   void SetPause(std::uint32_t ms);
-  // GET requests for "/name" so far.
+  // Downloads of "/name" so far (GET requests for the whole file; the client's one-byte warm-up
+  // requests do not count).
   int Gets(const std::string& name) const;
 
  private:
@@ -107,8 +108,9 @@ DWORD RunPlainAgent(const InstalledAgent& agent, const std::string& arguments);
 
 namespace agenttest {
 
-// The ORIGINAL file of most scenarios: version 100, no automatic checks, the boxes' texts.
-std::string StandardOriginal();
+// The ORIGINAL file of most scenarios: version 100, no automatic checks, the boxes' texts (more
+// "sN=..." lines of section "AutoUpdate" may be added).
+std::string StandardOriginal(const std::string& moreTexts = "");
 
 // A scenario with a working copy kept running: the trace capture, the update site, the agent and
 // a listener; Start() starts the plain agent with "/DELAY=3600" (no check of the copy's own

@@ -23,16 +23,16 @@ using e2e::Contains;
 constexpr char kSetupName[] = "ProductSetup.exe";
 
 std::string UpdateTexts() {
-  return "[AutoUpdate]\r\ns11=Download PROG_NAME 101?\r\ns12= It installs at once.\r\n"
-         "s13= You are asked before it installs.\r\ns14=Install PROG_NAME now?\r\n"
-         "s15=Please close PROG_NAME.\r\ns16=PROG_NAME is up to date.\r\ns17= Start it again?\r\n";
+  return "s11=Download PROG_NAME 101?\r\ns12=\" It installs at once.\"\r\n"
+         "s13=\" You are asked before it installs.\"\r\ns14=Install PROG_NAME now?\r\n"
+         "s15=Please close PROG_NAME.\r\ns16=PROG_NAME is up to date.\r\ns17=\" Start it again?\"\r\n";
 }
 
 class AgentUpdate : public agenttest::AgentScenario {
  protected:
   // The copy runs; the product's folder, the engine's report folder and the release are ready.
   bool Prepare(const std::string& engineArgs = "") {
-    if (!Start(agenttest::StandardOriginal() + UpdateTexts())) return false;
+    if (!Start(agenttest::StandardOriginal(UpdateTexts()))) return false;
     app = agent->At("app");
     report = agent->At("report");
     ForceDirectories(app);

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "AgentRun.h"
 #include "util/Dates.h"
+#include "WinTempFolder.h"
 #include "WinTestSupport.h"
 
 namespace {
@@ -154,8 +156,9 @@ TEST_F(AgentChecks, EveryAgentCommandThroughSendMessage) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Command(c.command, c.value), c.result) << "command " << c.command;
-    if (c.key != nullptr)
+    if (c.key != nullptr) {
       EXPECT_EQ(agent->OriginalValue("OriginalSetup", c.key), c.want) << "command " << c.command;
+    }
   }
 
   // 20: ask before each automatic check; a forced check is one, so it asks.
@@ -168,11 +171,14 @@ TEST_F(AgentChecks, EveryAgentCommandThroughSendMessage) {
   // 32: the next tick fetches the INFO file and decides nothing.
   const int gets = site.Gets(agenttest::kInfoName);
   const int decisions = CountStarting(" GetOkToPerformAU=");
+  const auto ends = [&] {
+    listener.Drain();
+    return std::count(listener.notes.begin(), listener.notes.end(), wintest::Listener::Note(40, 2));
+  };
+  const auto endsBefore = ends();
   EXPECT_EQ(Command(32), 0);
   EXPECT_TRUE(capture.WaitForLine("-------------- JustDownloadInfoFile ---------------", 10000));
-  EXPECT_TRUE(wintest::WaitUntil([&] { listener.Drain(); return listener.notes.size() >= 2 &&
-                                       listener.notes.back() == wintest::Listener::Note(40, 2); },
-                                 10000));
+  EXPECT_TRUE(wintest::WaitUntil([&] { return ends() > endsBefore; }, 10000));
   EXPECT_EQ(site.Gets(agenttest::kInfoName), gets + 1);
   EXPECT_EQ(CountStarting(" GetOkToPerformAU="), decisions);
 
@@ -279,14 +285,14 @@ TEST(AgentTestMode, TodayTakesTheFolderAndTheShortIntervalYesterdayLeavesItOff) 
     ASSERT_TRUE(site.Ready()) << "the test server listens";
     site.Set(agenttest::kInfoName, InfoText({"VersionNew=100"}));
     wintest::ScratchTree testSite("testsite");
-    testSite.Put(agenttest::kInfoName, InfoText({"VersionNew=100"}));
+    testSite.Put(agenttest::kInfoName, InfoText({"VersionNew=100", "Stamp=3"}));
     const double day = today ? NowDateTime() : NowDateTime() - 1;
     const AgentTestModeRegistry registry(DateDMonY(day), testSite.Path());
     // Checked ten seconds ago, an hour between checks: only test mode's five seconds make one due.
-    agenttest::InstalledAgent agent(
-        site.Url(), agenttest::StandardOriginal() + "[OriginalSetup]\r\nProbeSecondsInterval=3600\r\n"
-                        "ProbeSecondsLast=" + std::to_string(NowSeconds() - 10) + "\r\n");
+    agenttest::InstalledAgent agent(site.Url(), agenttest::StandardOriginal());
     ASSERT_TRUE(agent.Built()) << agent.error;
+    agent.SetOriginal("OriginalSetup", "ProbeSecondsInterval", "3600");
+    agent.SetOriginal("OriginalSetup", "ProbeSecondsLast", std::to_string(NowSeconds() - 10));
     // Ask before each automatic check, so the question shows the note.
     EXPECT_EQ(agenttest::RunPlainAgent(agent, " /TRANSIENT=|1|"), 0u);
     const agenttest::WorkingCopy copy = agenttest::WaitForWorkingCopy(20000);
@@ -323,10 +329,10 @@ TEST(AgentSchedule, UnwritableOriginalFileStillWaitsAFullInterval) {
   agenttest::UpdateSite site;
   ASSERT_TRUE(site.Ready()) << "the test server listens";
   site.Set(agenttest::kInfoName, InfoText({"VersionNew=100"}));
-  agenttest::InstalledAgent agent(
-      site.Url(), agenttest::StandardOriginal() +
-                      "[OriginalSetup]\r\nProbeSecondsInterval=3600\r\nProbeSecondsLast=0\r\n");
+  agenttest::InstalledAgent agent(site.Url(), agenttest::StandardOriginal());
   ASSERT_TRUE(agent.Built()) << agent.error;
+  agent.SetOriginal("OriginalSetup", "ProbeSecondsInterval", "3600");
+  agent.SetOriginal("OriginalSetup", "ProbeSecondsLast", "0");
   // Held open for reading only: the agent reads its values but cannot write the check's time.
   win::UniqueHandle hold(CreateFileA(agent.Original().c_str(), GENERIC_READ, FILE_SHARE_READ,
                                      nullptr, OPEN_EXISTING, 0, nullptr));
