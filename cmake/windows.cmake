@@ -59,7 +59,7 @@ file(GLOB TARVO_WIN_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*.cp
 add_executable(win_tests ${TARVO_WIN_TESTS})
 target_compile_options(win_tests PRIVATE ${TARVO_WARNINGS})
 target_include_directories(win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)
-target_link_libraries(win_tests PRIVATE tarvo_pack_lib tarvo_core gtest gtest_main version comctl32)
+target_link_libraries(win_tests PRIVATE tarvo_pack_lib tarvo_core gtest gtest_main version comctl32 shell32 userenv)
 add_dependencies(win_tests tarvostub tarvo-trace)
 add_test(NAME win_tests COMMAND win_tests --gtest_brief=1)
 set_tests_properties(win_tests PROPERTIES TIMEOUT 900)
