@@ -157,6 +157,7 @@ TEST_F(TarvoPackRelease, RefusesAndWritesNothing) {
   dir_.Write("bad/Setup.exe", damaged);
   fs::create_directories(dir_.File("named"));
   fs::copy_file(Setup(), dir_.File("named/WidgetAgent.exe"));
+  fs::copy_file(Setup(), dir_.File("named/x_widgetagent.exe"));
 
   struct Case {
     const char* name;
@@ -199,7 +200,11 @@ TEST_F(TarvoPackRelease, RefusesAndWritesNothing) {
       {"named like the agent",
        ok,
        {"--installer", dir_.File("named/WidgetAgent.exe")},
-       "like the agent's own file"},
+       "like the agent's program"},
+      {"named like the working copy",
+       ok,
+       {"--installer", dir_.File("named/x_widgetagent.exe")},
+       "like the agent's program"},
       {"not an agent", ok, {"--agent", Setup()}, "is not an update agent"},
   };
   for (const Case& c : cases) {

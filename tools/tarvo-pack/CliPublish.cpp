@@ -1,5 +1,6 @@
 // Cli, release side: the publish subcommand, which writes the INFO file that offers a built
 // installer to the product's update agents (see Cli.h).
+#include "agent/AgentNames.h"
 #include "agent/AgentSettings.h"
 #include "payload/PayloadFormat.h"
 #include "payload/TGFileInfo.h"
@@ -117,16 +118,21 @@ bool TokenMatches(const std::string& installer, const std::string& token, const 
   return false;
 }
 
-// The agent refuses a server file that names one of its own files.
+// The installer is fetched into the agent's folder: it must not take the name of the agent, its
+// working copy or its settings files.
 bool NameIsFree(const std::string& name, const AgentFacts& agent, std::string& error) {
-  for (const std::string& own : {agent.agentName, agent.infoName, agent.originalName}) {
-    if (!own.empty() && SameName(name, own)) {
-      error = "the installer is named " + name + ", like the agent's own file " + own +
-              ": rename the installer";
-      return false;
-    }
-  }
-  return true;
+  std::string own;
+  if (agent::IsPlainAgentName(true, name, agent.agentName) ||
+      agent::IsWorkingCopyName(true, name, agent.agentName))
+    own = "the agent's program";
+  else if (!agent.infoName.empty() && SameName(name, agent.infoName))
+    own = "the INFO file";
+  else if (!agent.originalName.empty() && SameName(name, agent.originalName))
+    own = "the ORIGINAL file";
+  if (own.empty()) return true;
+  error = "the installer is named " + name + " like " + own +
+          " in the agent's folder, where the agent fetches it to: rename the installer";
+  return false;
 }
 
 void PrintWhere(CliContext& context, const std::string& local, const std::string& location,
