@@ -100,7 +100,7 @@ std::string CheckLocation(const std::string& location) {
   return CheckIniValue(location);
 }
 
-// Plain decimal digits from 1 to 2147483647; the canonical form in written.
+// Plain decimal digits from 1 to 2147483647; written gets the number without leading zeros.
 bool ParseVersion(const std::string& text, std::string& written) {
   if (text.empty() || text.size() > 10) return false;
   int64_t value = 0;
@@ -241,9 +241,6 @@ bool ReadReleaseSection(const IniFile& ini, ReleaseChoices& choices, std::string
 }
 
 std::string LocationOf(const std::string& location, const std::string& name) {
-  if (location.empty()) return name;
-  const char last = location.back();
-  if (last == '/' || last == '\\') return location + name;
   return location + (IsWebAddress(location) ? "/" : "\\") + name;
 }
 
@@ -289,6 +286,9 @@ bool BuildInfoFile(const ReleaseChoices& choices, const ReleaseInstaller& instal
     warnings.push_back(
         "RunningProcess without ShutDownMethod: the agent waits, without a word to the user, "
         "until the product has ended");
+  if (IsWebAddress(location) && location.back() == '/')
+    warnings.push_back("DownloadURL_UPDATE ends with \"/\": the agent asks for " +
+                       LocationOf(location, installer.name) + ", which not every server takes");
   const int64_t versionNew = std::strtoll(version->c_str(), nullptr, 10);
   for (const std::string& item : SplitCommas(values[IndexOf(info::kValidVersions)])) {
     if (std::strtoll(item.c_str(), nullptr, 10) >= versionNew)

@@ -49,8 +49,8 @@ struct InfoFile {
 bool BuildInfoFile(const ReleaseChoices& choices, const ReleaseInstaller& installer,
                    const std::string& defaultLocation, InfoFile& file, std::string& error);
 
-// Where a file named name lies under an update location, joined as the agent joins it: "/" for an
-// http(s) address, "\" for a folder.
+// Where the agent looks for a file named name under an update location: location, then "/" for an
+// http(s) address or "\" for a folder, then name.
 std::string LocationOf(const std::string& location, const std::string& name);
 
 }  // namespace tarvopack
