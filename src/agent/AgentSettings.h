@@ -132,6 +132,11 @@ inline constexpr SettingKey kBackgroundUpdate{kSectionNewSetup, "BackgroundUpdat
                                               SettingKind::kSwitch, "0"};
 inline constexpr SettingKey kShutDownMethod{kSectionNewSetup, "ShutDownMethod", SettingKind::kText,
                                             ""};
+// The values of "ShutDownMethod" the agent acts on, compared exactly (letter case included); any
+// other value, an empty one too, sends nothing and waits until the product has ended.
+inline constexpr const char* kShutDownMethods[] = {"Issue a Message Box", "Using WM_CLOSE",
+                                                   "Using WM_QUIT", "Using Terminate Process",
+                                                   "Don't Shut Down"};
 inline constexpr SettingKey kRestartProcess{kSectionNewSetup, "RestartProcess",
                                             SettingKind::kSwitch, "0"};
 inline constexpr SettingKey kInformFinish{kSectionNewSetup, "InformFinish", SettingKind::kSwitch,

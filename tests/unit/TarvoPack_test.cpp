@@ -426,7 +426,7 @@ TEST_F(TarvoPack, VerifyFindsDamage) {
 
 TEST_F(TarvoPack, HelpForEveryCommand) {
   for (const char* command :
-       {"build", "agent", "split", "inform", "inspect", "list", "verify", "extract"}) {
+       {"build", "agent", "publish", "split", "inform", "inspect", "list", "verify", "extract"}) {
     EXPECT_EQ(Run({command, "--help"}), 0) << command;
     EXPECT_EQ(Out().rfind(std::string("usage: tarvo-pack ") + command, 0), 0u) << command << "\n"
                                                                                << Out();

@@ -20,6 +20,8 @@ const Command kCommands[] = {
     {"build", "build an installer from a project file (and command-line overrides)", CommandBuild},
     {"agent", "build an update agent: the stub with the project's blocks and the agent flag",
      CommandAgent},
+    {"publish", "write the INFO file that offers a built installer to update agents",
+     CommandPublish},
     {"split", "cut an installer into a spanned set: launcher, .001, .002, ...", CommandSplit},
     {"inform", "write an INFORM notice file for update agents", CommandInform},
     {"inspect", "show everything about an installer file and whether it can be trusted",

@@ -1,5 +1,5 @@
-// Cli: the tarvo-pack command line: subcommands build, agent, split, inform, inspect, list,
-// verify and extract. main() only gathers the system facts below; tests drive RunTarvoPack
+// Cli: the tarvo-pack command line: subcommands build, agent, publish, split, inform, inspect,
+// list, verify and extract. main() only gathers the system facts below; tests drive RunTarvoPack
 // in-process.
 #pragma once
 
@@ -13,6 +13,8 @@ namespace tarvopack {
 
 struct CommandHelp;
 class ParsedArgs;
+struct Project;
+enum class ProjectUse;
 
 struct CliContext {
   std::ostream& out;
@@ -35,6 +37,7 @@ int CommandInspect(const std::vector<std::string>& args, CliContext& context);
 int CommandList(const std::vector<std::string>& args, CliContext& context);
 int CommandVerify(const std::vector<std::string>& args, CliContext& context);
 int CommandExtract(const std::vector<std::string>& args, CliContext& context);
+int CommandPublish(const std::vector<std::string>& args, CliContext& context);
 
 // Shared by the subcommands.
 constexpr int kExitOk = 0;
@@ -49,5 +52,13 @@ std::optional<int> StartCommand(const CommandHelp& command, const std::vector<st
                                 CliContext& context, ParsedArgs& args);
 // "1,234,567"
 std::string Grouped(uint64_t value);
+// Reads the project file named by the first operand (if any), applies the option overrides
+// (-o, --token, --set, ...) and checks everything; warnings go to err.
+bool LoadFromArgs(const ParsedArgs& args, ProjectUse use, CliContext& context, Project& project,
+                  std::string& error);
+// A path given on the command line, taken from the current folder.
+std::string Absolute(const std::string& path);
+// Gives a written file SOURCE_DATE_EPOCH as its time, when that is set.
+void StampOutput(const CliContext& context, const std::string& path);
 
 }  // namespace tarvopack

@@ -136,7 +136,7 @@ bool ReadInstaller(const IniFile& ini, const std::string& base, ProjectUse use, 
   if (!r.CheckKeys(error)) return false;
   p.stubPath = r.Text("Stub").empty() ? "" : JoinPath(base, r.Text("Stub"));
   p.outputPath = r.Text("Output").empty() ? "" : JoinPath(base, r.Text("Output"));
-  if (p.stubPath.empty()) {
+  if (p.stubPath.empty() && use != ProjectUse::Release) {
     error = "[Installer] Stub: no stub given (the tarvostub.exe to put in front of the payload)";
     return false;
   }
@@ -175,7 +175,7 @@ bool ReadEngine(const IniFile& ini, const std::string& base, ProjectUse use, Pro
                 std::string& error) {
   const SectionReader r(ini, kSecEngine, {"File", "Arguments"});
   if (!r.CheckKeys(error)) return false;
-  if (use == ProjectUse::Agent) return true;
+  if (use != ProjectUse::Installer) return true;
   if (r.Text("File").empty()) {
     error =
         "[Engine] File: no installer engine given (every installer carries one, as its first "
@@ -201,7 +201,7 @@ bool ReadFileList(const IniFile& ini, const std::string& base, ProjectUse use,
   const SectionReader r(ini, section, {"File", "Folder"});
   if (!r.CheckKeys(error)) return false;
   const IniSection* s = ini.Find(section);
-  if (s == nullptr || use == ProjectUse::Agent) return true;
+  if (s == nullptr || use != ProjectUse::Installer) return true;
   for (const IniEntry& e : s->entries) {
     const std::string where = r.Where(e.key) + " = " + e.value;
     std::vector<std::string> paths;
@@ -336,13 +336,13 @@ bool ReadLanguages(const IniFile& ini, Project& p, std::string& error) {
 bool CheckSections(const IniFile& ini, std::string& error) {
   for (const IniSection& s : ini.Sections()) {
     bool known = StartsWithName(s.name, kLanguagePrefix);
-    for (const char* name :
-         {kSecInstaller, kSecEngine, kSecSetupFiles, kSecProductFiles, kSecUpdate, kSecWeb})
+    for (const char* name : {kSecInstaller, kSecEngine, kSecSetupFiles, kSecProductFiles,
+                             kSecUpdate, kSecWeb, kSecRelease})
       known = known || SameName(s.name, name);
     if (!known) {
-      error =
-          "line " + std::to_string(s.line) + ": unknown section [" + s.name +
-          "] (known: Installer, Engine, Setup Files, Product Files, Update, Web, Language <name>)";
+      error = "line " + std::to_string(s.line) + ": unknown section [" + s.name +
+              "] (known: Installer, Engine, Setup Files, Product Files, Update, Web, Release, "
+              "Language <name>)";
       return false;
     }
   }
@@ -351,7 +351,7 @@ bool CheckSections(const IniFile& ini, std::string& error) {
 
 // The names the extraction folder will hold must be distinct (Windows ignores case).
 bool CheckDistinctNames(ProjectUse use, Project& p, std::string& error) {
-  if (use == ProjectUse::Agent) return true;
+  if (use != ProjectUse::Installer) return true;
   if (p.productFiles.size() > 99999) {
     error = "[Product Files]: more than 99999 files";
     return false;
@@ -420,7 +420,8 @@ bool LoadProject(const IniFile& ini, const std::string& baseDir, ProjectUse use,
          ReadFileList(ini, baseDir, use, kSecSetupFiles, project.setupFiles, error) &&
          ReadFileList(ini, baseDir, use, kSecProductFiles, project.productFiles, error) &&
          ReadUpdate(ini, project, error) && ReadWeb(ini, baseDir, project, error) &&
-         ReadLanguages(ini, project, error) && CheckDistinctNames(use, project, error);
+         ReadLanguages(ini, project, error) && ReadReleaseSection(ini, project.release, error) &&
+         CheckDistinctNames(use, project, error);
 }
 
 }  // namespace tarvopack

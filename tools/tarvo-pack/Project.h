@@ -8,6 +8,7 @@
 
 #include "payload/PayloadWriter.h"
 #include "tarvo-pack/IniFile.h"
+#include "tarvo-pack/ReleaseInfo.h"
 
 namespace tarvopack {
 
@@ -18,6 +19,7 @@ inline constexpr char kSecSetupFiles[] = "Setup Files";
 inline constexpr char kSecProductFiles[] = "Product Files";
 inline constexpr char kSecUpdate[] = "Update";
 inline constexpr char kSecWeb[] = "Web";
+inline constexpr char kSecRelease[] = "Release";
 inline constexpr char kLanguagePrefix[] = "Language ";
 
 inline constexpr uint64_t kDefaultPieceSize = 32ull << 20;
@@ -60,12 +62,14 @@ struct Project {
   bool webAskBeforeDownload = true;
 
   std::vector<payload::LanguageSection> languages;
+  ReleaseChoices release;  // [Release]: the INFO file of the release this build makes
   std::vector<std::string> warnings;
 };
 
-// What a build needs from the project: an installer needs its engine and output; an update agent
-// only the stub and the blocks.
-enum class ProjectUse { Installer, Agent };
+// What a command needs from the project: an installer needs its engine and output; an update agent
+// only the stub and the blocks; publishing a release only the token, the update settings and
+// [Release].
+enum class ProjectUse { Installer, Agent, Release };
 
 // Reads the settings and looks at every input file (existence, size, time). Relative paths are
 // taken from baseDir. False with a message naming the section and key on the first mistake.
