@@ -1,6 +1,9 @@
 // AgentUpdateRules: refused names, shut-down methods and the offer text.
 #include "agent/AgentUpdateRules.h"
 
+#include <iterator>
+
+#include "agent/AgentSettings.h"
 #include "util/Text.h"
 
 namespace agent {
@@ -23,11 +26,9 @@ std::string RefusedFileName(const std::string& name, const OwnFileNames& own, bo
 }
 
 ShutDownMethod ShutDownMethodOf(const std::string& text) {
-  if (text == "Issue a Message Box") return ShutDownMethod::kMessageBox;
-  if (text == "Using WM_CLOSE") return ShutDownMethod::kClose;
-  if (text == "Using WM_QUIT") return ShutDownMethod::kQuit;
-  if (text == "Using Terminate Process") return ShutDownMethod::kTerminate;
-  if (text == "Don't Shut Down") return ShutDownMethod::kNone;
+  // The list's order is the enumeration's.
+  for (std::size_t i = 0; i < std::size(info::kShutDownMethods); ++i)
+    if (text == info::kShutDownMethods[i]) return static_cast<ShutDownMethod>(i);
   return ShutDownMethod::kUnknown;
 }
 

@@ -21,6 +21,7 @@ struct OwnFileNames {
 // allowInfo: the INFO fetch itself may store the INFO file. Empty when the name may be used.
 std::string RefusedFileName(const std::string& name, const OwnFileNames& own, bool allowInfo);
 
+// In the order of the INFO file's list of methods.
 enum class ShutDownMethod {
   kMessageBox,   // "Issue a Message Box"
   kClose,        // "Using WM_CLOSE"

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AgentRun.h"
 #include "agent/win/Process.h"
+#include "tarvo-pack/Cli.h"
 #include "util/win/Files.h"
 #include "WinTempFolder.h"
 #include "WinTestSupport.h"
@@ -38,7 +40,7 @@ class AgentUpdate : public agenttest::AgentScenario {
     ForceDirectories(app);
     ForceDirectories(report);
     agent->SetOriginal("Directories", "TargetDir", app);
-    const std::string release = agent->At("build\\" + std::string(kSetupName));
+    release = agent->At("build\\" + std::string(kSetupName));
     const std::string error =
         agenttest::BuildRelease(release, agenttest::kToken, "/E_report=" + report + engineArgs);
     EXPECT_EQ(error, "");
@@ -47,22 +49,28 @@ class AgentUpdate : public agenttest::AgentScenario {
     return error.empty() && !setup.empty();
   }
 
-  // The INFO file of release 101 with these lines after the common ones.
-  std::string Release(const std::string& stamp, const std::vector<std::string>& more) const {
-    std::vector<std::string> lines = {"VersionNew=101",
-                                      "Stamp=" + stamp,
-                                      "ProgramName=Product",
-                                      "DownloadURL_UPDATE=" + site.Url(),
-                                      std::string("NameOfUpdateFile=") + kSetupName,
-                                      "SizeOfUpdateFile=" + std::to_string(setup.size()),
-                                      "RunningProcess=" + app + "\\Product.exe"};
-    lines.insert(lines.end(), more.begin(), more.end());
-    return InfoText(lines);
+  // The INFO file of release 101 as tarvo-pack publish writes it for the built installer and the
+  // agent, with the vendor's settings ("KEY=VALUE" of the release).
+  std::string Release(const std::string& stamp, const std::vector<std::string>& settings) {
+    std::vector<std::string> args = {"publish", "--installer", release, "--agent", agent->Agent(),
+                                     "--info", agent->At("build\\Product.info"),
+                                     "--set", "Release.VersionNew=101", "--set",
+                                     "Release.Stamp=" + stamp, "--set",
+                                     "Release.ProgramName=Product", "--set",
+                                     "Release.RunningProcess=<InstallDir>\\Product.exe"};
+    for (const std::string& setting : settings) {
+      args.push_back("--set");
+      args.push_back("Release." + setting);
+    }
+    std::ostringstream out, err;
+    tarvopack::CliContext context{out, err, false, std::nullopt, 7, 1};
+    EXPECT_EQ(tarvopack::RunTarvoPack(args, context), 0) << err.str();
+    return wintest::TempFolder::Read(agent->At("build\\Product.info"));
   }
 
   std::string ProductExe() const { return app + "\\Product.exe"; }
 
-  std::string app, report, setup;
+  std::string app, report, release, setup;
 };
 
 TEST_F(AgentUpdate, FullCycleClosesInstallsRecordsRestartsAndHandsOver) {

@@ -19,11 +19,13 @@
 #include "util/AgentLog.h"
 #include "util/KDebug.h"
 #include "util/MessagePump.h"
+#include "util/PathMacros.h"
 #include "util/PathText.h"
 #include "util/ProcessFacts.h"
 #include "util/Text.h"
 #include "util/win/Files.h"
 #include "util/win/ProcessStart.h"
+#include "util/win/SystemMacros.h"
 
 namespace agent {
 namespace {
@@ -179,7 +181,9 @@ bool PerformAutoUpdate(const AgentWindow& window) {
 }
 
 std::string ProductPath() {
-  return Trim(InfoNow().runningProcess);
+  const OriginalSettings o = OriginalNow();
+  SetInstallFolders(o.targetDir, o.sharedDir, o.auxiliaryDir);
+  return ExpandPathMacros(Trim(InfoNow().runningProcess));
 }
 
 void PerformAutoInform(const AgentWindow&) {
