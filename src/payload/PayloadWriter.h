@@ -47,10 +47,14 @@ std::string CheckEntryName(const std::string& name);
 // "|name|time|"
 std::string EntryHeader(const std::string& name, uint32_t dosTime);
 
-// One record: s32 length, then a zlib stream (header 0x78 0x01) when that is shorter than the
-// decoded data, else minus the length and the data as is. Level 0 always stores.
-// False when the decoded data is too long for an s32 length or zlib fails.
+// One record: s32 length, then a zlib stream (header 0x78 0x01): deflated at level 1 to 9, or,
+// at level 0 and whenever deflating does not make it smaller, the data in stored blocks of at
+// most 65535 bytes. The writer never stores an entry raw (negative length): every entry it
+// writes carries its Adler-32. False when the stream is too long for an s32 length or zlib fails.
 bool EncodeEntryRecord(const std::string& decoded, int level, std::string& record);
+// The size of the zlib stream of stored blocks for this much decoded data: the largest stream
+// EncodeEntryRecord writes for it.
+uint64_t StoredStreamSize(uint64_t decodedSize);
 
 // ---- Trailer and required space --------------------------------------------------------
 
