@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "DamagedInstaller.h"
 #include "payload/BuildRandom.h"
 #include "payload/ByteSource.h"
 #include "payload/Checksum.h"
@@ -422,6 +423,48 @@ TEST_F(TarvoPack, VerifyFindsDamage) {
   EXPECT_EQ(Run({"extract", Setup(), dir_.File("x")}), 1);
   EXPECT_NE(Err().find("fails its checksum"), std::string::npos) << Err();
   EXPECT_EQ(Run({"verify", dir_.File("stub.exe")}), 1) << "a bare stub is no installer";
+}
+
+// Above 50 MiB the stub checks no checksum, so each entry's own Adler-32 is all there is: the
+// builder writes every entry as a zlib stream (stored blocks at level 0), and split stores raw
+// entries of other builders again the same way.
+TEST_F(TarvoPack, LargeInstallersCheckEveryEntry) {
+  const uint64_t kOver50MiB = payload::kChecksumSizeLimit + 4096;
+  ASSERT_EQ(Build({"--level", "0"}), 0) << Err();
+  ASSERT_EQ(Run({"inspect", Setup()}), 0) << Out();
+  EXPECT_EQ(Out().find(" raw "), std::string::npos) << "level 0 writes no raw entry\n" << Out();
+  // Bytes after the recorded end make the file large without changing what is read.
+  fs::resize_file(Setup(), kOver50MiB);
+  ASSERT_EQ(Run({"verify", Setup()}), 0) << Out();
+  EXPECT_NE(Out().find("the file is over 50 MiB"), std::string::npos) << Out();
+  EXPECT_EQ(Out().find("stored raw"), std::string::npos) << Out();
+  std::string bytes = ReadAll(Setup());
+  const std::string big = ReadAll(dir_.File("files/big.bin"));
+  const size_t at = bytes.find(big.substr(0, 64));
+  ASSERT_NE(at, std::string::npos) << "stored blocks keep the bytes as they are";
+  bytes[at + 100] ^= 0x01;
+  dir_.Write("out/Setup.exe", bytes);
+  EXPECT_EQ(Run({"verify", Setup()}), 1) << "one flipped byte above 50 MiB\n" << Out();
+  EXPECT_NE(Out().find("incorrect data check"), std::string::npos) << Out();
+
+  // Another builder's installer with a raw entry: read, but pointed out where nothing checks it.
+  const std::string other = dir_.File("other/Setup.exe");
+  fs::create_directories(dir_.File("other"));
+  dir_.Write("other/Setup.exe",
+             payload_test::SoundInstaller({}, "", ReadAll(dir_.File("stub.exe"))));
+  ASSERT_EQ(Run({"inspect", other}), 0) << Out();
+  EXPECT_NE(Out().find(" raw "), std::string::npos) << Out();
+  EXPECT_EQ(Out().find("stored raw"), std::string::npos) << "the checksum covers it\n" << Out();
+  ASSERT_EQ(Run({"split", other, "--disk-size", "200K", "-o", dir_.File("split/S.exe"), "-q"}), 0)
+      << Err();
+  ASSERT_EQ(Run({"inspect", dir_.File("split/S.exe.001")}), 0) << Out();
+  EXPECT_EQ(Out().find(" raw "), std::string::npos) << "split stores it again\n" << Out();
+  ASSERT_EQ(Run({"extract", dir_.File("split/S.exe"), dir_.File("x")}), 0) << Err();
+  EXPECT_EQ(ReadAll(dir_.File("x/00001#readme.txt")), "stored bytes");
+  fs::resize_file(other, kOver50MiB);
+  ASSERT_EQ(Run({"verify", other}), 0) << Out();
+  EXPECT_NE(Out().find("1 entry is stored raw: nothing checks its bytes"), std::string::npos)
+      << Out();
 }
 
 TEST_F(TarvoPack, HelpForEveryCommand) {
