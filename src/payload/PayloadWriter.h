@@ -86,6 +86,10 @@ struct EntryJob {
   std::string bytes;       // Memory: the content; Record: the record
 };
 
+// Runs on the finished temporary file before it is moved into place (the build's signing step);
+// false fails the write with error.
+using FinishFn = std::function<bool(const std::string& path, std::string& error)>;
+
 struct ContainerPlan {
   std::string stub;                 // empty for a further file of a spanned set
   std::vector<std::string> blocks;  // header blocks, each written after its u32 length
@@ -95,10 +99,11 @@ struct ContainerPlan {
   bool checksum = true;  // false: the field holds 1234
   int level = 9;
   unsigned threads = 1;
+  FinishFn finish;  // empty: none
 };
 
 struct ContainerStats {
-  uint64_t fileSize = 0;
+  uint64_t fileSize = 0;  // as written (after the finishing step)
   uint32_t checksum = 0;
   uint32_t entries = 0;
   uint64_t decodedBytes = 0;  // header texts, zero bytes and contents
