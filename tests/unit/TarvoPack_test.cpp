@@ -17,6 +17,7 @@
 #include "payload/TrailerReader.h"
 #include "tarvo-pack/Cli.h"
 #include "tarvo-pack/HostFiles.h"
+#include "tarvo-pack/Signer.h"
 #include "TempDir.h"
 #include "util/Scramble.h"
 #include "util/Text.h"
@@ -465,6 +466,98 @@ TEST_F(TarvoPack, LargeInstallersCheckEveryEntry) {
   ASSERT_EQ(Run({"verify", other}), 0) << Out();
   EXPECT_NE(Out().find("1 entry is stored raw: nothing checks its bytes"), std::string::npos)
       << Out();
+}
+
+// The signing step runs on the finished file before it is moved into place. A stand-in signer does
+// what a code signer does (a new PE checksum, a table appended after the recorded end); every
+// other change, a failing signer or a missing signed copy fails the build and leaves no file.
+TEST_F(TarvoPack, SignedBuilds) {
+  dir_.Write(
+      "sign.sh",
+      "# like a code signer: new PE checksum and certificate-table entry, the table after the end\n"
+      "printf '\\021\\042\\063\\104' | dd of=\"$1\" bs=1 seek=344 conv=notrunc 2>/dev/null\n"
+      "printf '\\001\\002\\003\\004\\011\\000\\000\\000' | dd of=\"$1\" bs=1 seek=408 "
+      "conv=notrunc 2>/dev/null\n"
+      "printf 'SIGNATURE' >> \"$1\"\n");
+  dir_.Write("copy.sh", "cp \"$1\" \"$2\" && printf 'SIGNATURE' >> \"$2\"\n");
+  dir_.Write("fail.sh", "exit 3\n");
+  dir_.Write("payload.sh",
+             "printf 'x' | dd of=\"$1\" bs=1 seek=1000 conv=notrunc 2>/dev/null\n"
+             "printf 'SIGNATURE' >> \"$1\"\n");
+  dir_.Write("length.sh", "printf '\\001' | dd of=\"$1\" bs=1 seek=252 conv=notrunc 2>/dev/null\n");
+  dir_.Write("cut.sh", "truncate -s -80 \"$1\"\n");
+  dir_.Write("nocopy.sh", "true\n");
+  const auto sh = [this](const char* script, const char* args) {
+    return "sh \"" + dir_.File(script) + "\" " + args;
+  };
+  struct Case {
+    const char* name;
+    std::string command;
+    const char* refusal;  // null: signed
+  };
+  const Case cases[] = {
+      {"in place, like a code signer", sh("sign.sh", "\"%1\""), nullptr},
+      {"into a signed copy", sh("copy.sh", "\"%1\" \"%2\""), nullptr},
+      {"the signer fails", sh("fail.sh", "\"%1\""), "exit status 3"},
+      {"a payload byte changed", sh("payload.sh", "\"%1\""), "changed the file between"},
+      {"the recorded length changed", sh("length.sh", "\"%1\""), "changed the recorded length"},
+      {"cut short", sh("cut.sh", "\"%1\""), "changed the file between"},
+      {"no signed copy written", sh("nocopy.sh", "\"%1\" \"%2\""), "left no signed copy"},
+  };
+  ASSERT_EQ(Build(), 0) << Err();
+  const std::string unsigned_ = ReadAll(Setup());
+  for (const Case& c : cases) {
+    fs::remove(Setup());
+    const int status = Build({"--sign", c.command});
+    EXPECT_FALSE(fs::exists(Setup() + ".part")) << c.name;
+    EXPECT_FALSE(fs::exists(Setup() + ".part.signed")) << c.name;
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(status, 1) << c.name;
+      EXPECT_NE(Err().find(c.refusal), std::string::npos) << c.name << "\n" << Err();
+      EXPECT_FALSE(fs::exists(Setup())) << c.name << ": no unsigned installer in its place";
+      continue;
+    }
+    ASSERT_EQ(status, 0) << c.name << "\n" << Err();
+    const std::string bytes = ReadAll(Setup());
+    ASSERT_EQ(bytes.size(), unsigned_.size() + 9) << c.name;
+    EXPECT_EQ(bytes.substr(unsigned_.size()), "SIGNATURE") << c.name;
+    EXPECT_EQ(bytes.substr(payload::kChecksumSkippedHead,
+                           unsigned_.size() - payload::kChecksumSkippedHead),
+              unsigned_.substr(payload::kChecksumSkippedHead))
+        << c.name;
+    EXPECT_EQ(Run({"verify", Setup()}), 0) << c.name << "\n" << Out();
+  }
+
+  // A set cut from a signed installer carries no stale certificate-table entry.
+  ASSERT_EQ(Build({"--sign", sh("sign.sh", "\"%1\"")}), 0) << Err();
+  ASSERT_EQ(Run({"split", Setup(), "--disk-size", "12K", "-q"}), 0) << Err();
+  for (const std::string& file : {Setup(), Setup() + ".001"}) {
+    EXPECT_EQ(ReadAll(file).substr(payload::kPeCertificateEntryOffset, 8), std::string(8, '\0'))
+        << file;
+  }
+  EXPECT_EQ(Run({"verify", Setup()}), 0) << Out();
+
+  // The update agent is signed the same way; the project key does what the option does.
+  ASSERT_EQ(Run({"agent", dir_.File("project.ini"), "--seed", "5", "-q", "--set",
+                 "Installer.Sign=" + sh("sign.sh", "\"%1\"")}),
+            0)
+      << Err();
+  const std::string agent = ReadAll(dir_.File("out/WidgetAgent.exe"));
+  EXPECT_EQ(agent.substr(agent.size() - 9), "SIGNATURE");
+  EXPECT_EQ(Run({"verify", dir_.File("out/WidgetAgent.exe")}), 0) << Out();
+
+  for (const char* bad : {"signtool sign", "sign %1 %3", "sign %"}) {
+    EXPECT_EQ(Build({"--sign", bad}), 1) << bad;
+    EXPECT_NE(Err().find("[Installer] Sign"), std::string::npos) << bad << "\n" << Err();
+  }
+}
+
+TEST(SignCommand, Placeholders) {
+  EXPECT_EQ(tarvopack::ExpandSignCommand("sign \"%1\" -out \"%2\" 100%% %%1", "a b.exe", "c.exe"),
+            "sign \"a b.exe\" -out \"c.exe\" 100% %1");
+  EXPECT_EQ(tarvopack::CheckSignCommand("sign %1"), "");
+  EXPECT_NE(tarvopack::CheckSignCommand("sign %%1"), "") << "%%1 is a percent and a 1";
+  EXPECT_NE(tarvopack::CheckSignCommand("sign %2"), "");
 }
 
 TEST_F(TarvoPack, HelpForEveryCommand) {

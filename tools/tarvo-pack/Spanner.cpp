@@ -1,6 +1,7 @@
 // Spanner: cutting an installer into a spanned set (see Spanner.h).
 #include "tarvo-pack/Spanner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -177,9 +178,12 @@ bool SplitInstaller(const std::string& input, const std::string& launcherPath,
   std::string stub;
   if (!ReadFileHead(input, static_cast<size_t>(scan.trailer.startOffset), stub, error))
     return false;
-  // Back to the bare stub: the writer puts this build's bytes and the new lengths there.
+  // Back to the bare stub: the writer puts this build's bytes and the new lengths there. A signed
+  // installer's certificate-table entry points past its end: the set's files carry no table.
   std::fill(stub.begin() + payload::kBuildBytesOffset, stub.begin() + payload::kPeSignatureOffset,
             '\0');
+  if (stub.size() >= payload::kPeCertificateEntryOffset + 8)
+    std::fill_n(stub.begin() + payload::kPeCertificateEntryOffset, 8, '\0');
   std::vector<std::string> blocks = {scan.languageBlock, scan.parameterBlock};
   if (scan.trailer.headerBlocks >= 3) blocks.push_back(scan.webBlock);
 
@@ -237,6 +241,7 @@ bool SplitInstaller(const std::string& input, const std::string& launcherPath,
     if (i == 0) {
       plan.stub = stub;
       plan.blocks = blocks;
+      plan.finish = settings.finish;
     }
     if (i + 1 < disks.size()) plan.trailer.flags |= payload::kFlagNextDisk;
     plan.entries = std::move(disks[i]);
@@ -260,6 +265,7 @@ bool SplitInstaller(const std::string& input, const std::string& launcherPath,
   launcher.stub = stub;
   launcher.blocks = blocks;
   launcher.trailer.flags |= payload::kFlagSpanFirstLevel;
+  launcher.finish = settings.finish;
   BuiltFile file{launcherPath, "launcher", {}};
   if (!payload::WriteContainer(launcherPath, launcher, {}, file.stats, error)) {
     error = launcherPath + ": " + error;

@@ -15,6 +15,7 @@ struct SplitSettings {
   int level = 9;  // for entries stored again: cut into smaller pieces, or raw ones
   unsigned threads = 1;
   BuildProgressFn progress;
+  payload::FinishFn finish;  // run on the files that start with the stub: launcher and .001
 };
 
 // The launcher goes to launcherPath, the disks to launcherPath.001 and on (the launcher starts
