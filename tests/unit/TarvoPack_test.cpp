@@ -528,6 +528,16 @@ TEST_F(TarvoPack, SignedBuilds) {
     EXPECT_EQ(Run({"verify", Setup()}), 0) << c.name << "\n" << Out();
   }
 
+  // A spanned build signs the files that start with the stub: the launcher and the first disk.
+  ASSERT_EQ(Build({"--sign", sh("sign.sh", "\"%1\""), "--disk-size", "12K"}), 0) << Err();
+  for (const std::string& file : {Setup(), Setup() + ".001", Setup() + ".002"}) {
+    const std::string bytes = ReadAll(file);
+    ASSERT_GT(bytes.size(), 9u) << file;
+    EXPECT_EQ(bytes.substr(bytes.size() - 9) == "SIGNATURE", file != Setup() + ".002") << file;
+  }
+  EXPECT_EQ(Run({"verify", Setup()}), 0) << Out();
+  for (int n = 1; n <= 9; ++n) fs::remove(Setup() + ".00" + std::to_string(n));
+
   // A set cut from a signed installer carries no stale certificate-table entry.
   ASSERT_EQ(Build({"--sign", sh("sign.sh", "\"%1\"")}), 0) << Err();
   ASSERT_EQ(Run({"split", Setup(), "--disk-size", "12K", "-q"}), 0) << Err();
