@@ -73,3 +73,10 @@ foreach(fixture ${TARVO_FIXTURES})
   target_link_libraries(${name} PRIVATE tarvo_core comctl32)
   add_dependencies(win_tests ${name})
 endforeach()
+
+# The road of a signed installer: a throw-away certificate, osslsigncode run by the native builder
+# through the project's Sign command, both verifiers, a run under Wine and the agent's acceptance.
+add_test(NAME signed_installer
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/win/signed_installer.sh
+                 $<TARGET_FILE:tarvostub> $<TARGET_FILE:engine_standin> $<TARGET_FILE:win_tests>)
+set_tests_properties(signed_installer PROPERTIES TIMEOUT 300)

@@ -6,6 +6,7 @@ packages=(
   clang libclang-rt-14-dev
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev libz-mingw-w64-dev
   wine wine32:i386 xvfb xauth
+  osslsigncode openssl
 )
 missing=()
 for p in "${packages[@]}"; do

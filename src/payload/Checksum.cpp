@@ -11,7 +11,6 @@ namespace payload {
 namespace {
 
 constexpr size_t kReadSize = 4096;
-constexpr uint64_t kSkippedHeader = 512;  // holds the real end and the per-build bytes
 
 uint32_t WordAt(const uint8_t* bytes) {
   return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
@@ -29,8 +28,8 @@ uint32_t ChecksumOf(const ByteSource& file, uint32_t trailerSize) {
   int64_t remaining = size - static_cast<int64_t>(trailerSize);
   uint64_t offset = 0;
   if (realEnd > 0) {
-    remaining -= static_cast<int64_t>(kSkippedHeader);
-    offset = kSkippedHeader;
+    remaining -= static_cast<int64_t>(kChecksumSkippedHead);
+    offset = kChecksumSkippedHead;
   }
   uint32_t sum = 0;
   std::array<uint8_t, kReadSize> block{};

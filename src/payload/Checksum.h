@@ -12,9 +12,9 @@ namespace payload {
 constexpr uint64_t kChecksumSizeLimit = 52428800;  // 50 MiB
 
 // The value the trailer's checksum field must hold for this file. Sums the little-endian words from
-// offset 0 (from 512 when the stub header records a real end at 0xFC) up to shortly before the
-// trailer, plus 1234 for every 4096-byte read that still lies before it. trailerSize is the
-// record's trailer size.
+// offset 0 (from kChecksumSkippedHead, 512, when the stub header records a real end at 0xFC) up to
+// shortly before the trailer, plus 1234 for every 4096-byte read that still lies before it.
+// trailerSize is the record's trailer size.
 uint32_t ChecksumOf(const ByteSource& file, uint32_t trailerSize);
 
 // The same over a finished installer image in memory (the builder's form).

@@ -18,6 +18,17 @@ constexpr size_t kRealEndLowOffset = 0xFC;   // u32, low half
 constexpr size_t kBuildBytesOffset = 0x90;   // 64 per-build bytes, never read by the stub
 constexpr size_t kBuildBytesSize = 64;
 
+// The checksum skips this head of a stub image that records its real end. Besides the per-build
+// bytes and the real end it holds the PE header fields a code signer rewrites after the build (the
+// image checksum and the certificate-table entry; the signer appends the table after the real
+// end), so a signed installer keeps its checksum.
+constexpr size_t kChecksumSkippedHead = 512;
+constexpr size_t kPeImageChecksumOffset = kPeSignatureOffset + 4 + 20 + 64;  // PE32 optional header
+constexpr size_t kPeCertificateEntryOffset = kPeSignatureOffset + 4 + 20 + 128;  // data directory 4
+static_assert(kRealEndLowOffset + 4 <= kChecksumSkippedHead);
+static_assert(kPeImageChecksumOffset + 4 <= kChecksumSkippedHead);
+static_assert(kPeCertificateEntryOffset + 8 <= kChecksumSkippedHead);
+
 // Trailer flags (byte 65).
 constexpr uint8_t kFlagTempNotice = 0x01;    // always show the temporary-drive notice
 constexpr uint8_t kFlagNextDisk = 0x02;      // another disk of a spanned set follows

@@ -15,9 +15,70 @@ namespace {
 
 constexpr uint64_t kMaxU32 = std::numeric_limits<uint32_t>::max();
 constexpr uint64_t kMaxRecordData = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+constexpr size_t kMaxStoredBlock = 65535;
 
 void PutU32(std::string& out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+void PutU16(std::string& out, uint16_t value) {
+  out.push_back(static_cast<char>(value & 0xFF));
+  out.push_back(static_cast<char>(value >> 8));
+}
+
+// Adler-32 of the bytes, big-endian as a zlib stream ends.
+void PutAdler32(std::string& out, const std::string& bytes) {
+  uLong adler = adler32(0, nullptr, 0);
+  for (size_t at = 0; at < bytes.size(); at += kMaxStoredBlock) {
+    const size_t size = std::min<size_t>(bytes.size() - at, kMaxStoredBlock);
+    adler =
+        adler32(adler, reinterpret_cast<const Bytef*>(bytes.data() + at), static_cast<uInt>(size));
+  }
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<char>((adler >> shift) & 0xFF));
+}
+
+// A zlib stream with the header 0x78 0x01 whatever the level: zlib itself would write
+// 0x78 0x5E/0x9C/0xDA above level 1.
+bool Deflate(const std::string& decoded, int level, std::string& stream) {
+  z_stream z{};
+  if (deflateInit2(&z, std::min(level, 9), Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    return false;
+  const uLong bound = deflateBound(&z, static_cast<uLong>(decoded.size()));
+  stream.assign(2 + bound, '\0');
+  stream[0] = '\x78';
+  stream[1] = '\x01';
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(decoded.data()));
+  z.avail_in = static_cast<uInt>(decoded.size());
+  z.next_out = reinterpret_cast<Bytef*>(stream.data() + 2);
+  z.avail_out = static_cast<uInt>(bound);
+  const int rc = deflate(&z, Z_FINISH);
+  const size_t produced = z.total_out;
+  deflateEnd(&z);
+  if (rc != Z_STREAM_END) return false;
+  stream.resize(2 + produced);
+  PutAdler32(stream, decoded);
+  return true;
+}
+
+// The data in stored blocks: a block header of 5 bytes per 65535 bytes.
+std::string StoredStream(const std::string& decoded) {
+  std::string stream;
+  stream.reserve(static_cast<size_t>(StoredStreamSize(decoded.size())));
+  stream += "\x78\x01";
+  size_t at = 0;
+  do {
+    const size_t size = std::min<size_t>(decoded.size() - at, kMaxStoredBlock);
+    const bool last = at + size == decoded.size();
+    // Block header: BFINAL and BTYPE 00 in one byte (the rest of it padding), then LEN and NLEN.
+    stream.push_back(last ? '\x01' : '\x00');
+    PutU16(stream, static_cast<uint16_t>(size));
+    PutU16(stream, static_cast<uint16_t>(~size));
+    stream.append(decoded, at, size);
+    at += size;
+  } while (at < decoded.size());
+  PutAdler32(stream, decoded);
+  return stream;
 }
 
 bool HasSeparator(const std::string& text) {
@@ -124,41 +185,24 @@ std::string EntryHeader(const std::string& name, uint32_t dosTime) {
   return "|" + name + "|" + std::to_string(dosTime) + "|";
 }
 
+uint64_t StoredStreamSize(uint64_t decodedSize) {
+  const uint64_t blocks =
+      std::max<uint64_t>(1, (decodedSize + kMaxStoredBlock - 1) / kMaxStoredBlock);
+  return 2 + decodedSize + 5 * blocks + 4;
+}
+
 bool EncodeEntryRecord(const std::string& decoded, int level, std::string& record) {
   record.clear();
-  if (decoded.size() > kMaxRecordData) return false;
-  if (level > 0) {
-    z_stream z{};
-    // Raw deflate with our own header: zlib would write 0x78 0x5E/0x9C/0xDA above level 1, and
-    // the format asks for 0x78 0x01 whatever the level.
-    if (deflateInit2(&z, std::min(level, 9), Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-      return false;
-    const uLong bound = deflateBound(&z, static_cast<uLong>(decoded.size()));
-    std::string stream(6 + bound, '\0');
-    stream[0] = '\x78';
-    stream[1] = '\x01';
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(decoded.data()));
-    z.avail_in = static_cast<uInt>(decoded.size());
-    z.next_out = reinterpret_cast<Bytef*>(stream.data() + 2);
-    z.avail_out = static_cast<uInt>(bound);
-    const int rc = deflate(&z, Z_FINISH);
-    const size_t produced = z.total_out;
-    deflateEnd(&z);
-    if (rc != Z_STREAM_END) return false;
-    const uLong adler =
-        adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(decoded.data()),
-                static_cast<uInt>(decoded.size()));
-    stream.resize(2 + produced);
-    for (int shift = 24; shift >= 0; shift -= 8)
-      stream.push_back(static_cast<char>((adler >> shift) & 0xFF));  // Adler-32 is big-endian
-    if (stream.size() < decoded.size()) {
-      PutU32(record, static_cast<uint32_t>(stream.size()));
-      record += stream;
-      return true;
-    }
-  }
-  PutU32(record, static_cast<uint32_t>(-static_cast<int64_t>(decoded.size())));
-  record += decoded;
+  if (StoredStreamSize(decoded.size()) > kMaxRecordData) return false;
+  std::string stream;
+  if (level > 0 && !Deflate(decoded, level, stream)) return false;
+  // Data that does not compress goes into stored blocks rather than raw: the stream's Adler-32 is
+  // then the only check a file above 50 MiB has. Written by hand, so the bytes do not depend on
+  // the zlib version.
+  if (level <= 0 || stream.size() >= StoredStreamSize(decoded.size()))
+    stream = StoredStream(decoded);
+  PutU32(record, static_cast<uint32_t>(stream.size()));
+  record += stream;
   return true;
 }
 

@@ -47,10 +47,14 @@ std::string CheckEntryName(const std::string& name);
 // "|name|time|"
 std::string EntryHeader(const std::string& name, uint32_t dosTime);
 
-// One record: s32 length, then a zlib stream (header 0x78 0x01) when that is shorter than the
-// decoded data, else minus the length and the data as is. Level 0 always stores.
-// False when the decoded data is too long for an s32 length or zlib fails.
+// One record: s32 length, then a zlib stream (header 0x78 0x01): deflated at level 1 to 9, or,
+// at level 0 and whenever deflating does not make it smaller, the data in stored blocks of at
+// most 65535 bytes. The writer never stores an entry raw (negative length): every entry it
+// writes carries its Adler-32. False when the stream is too long for an s32 length or zlib fails.
 bool EncodeEntryRecord(const std::string& decoded, int level, std::string& record);
+// The size of the zlib stream of stored blocks for this much decoded data: the largest stream
+// EncodeEntryRecord writes for it.
+uint64_t StoredStreamSize(uint64_t decodedSize);
 
 // ---- Trailer and required space --------------------------------------------------------
 
@@ -82,6 +86,10 @@ struct EntryJob {
   std::string bytes;       // Memory: the content; Record: the record
 };
 
+// Runs on the finished temporary file before it is moved into place (the build's signing step);
+// false fails the write with error.
+using FinishFn = std::function<bool(const std::string& path, std::string& error)>;
+
 struct ContainerPlan {
   std::string stub;                 // empty for a further file of a spanned set
   std::vector<std::string> blocks;  // header blocks, each written after its u32 length
@@ -91,10 +99,11 @@ struct ContainerPlan {
   bool checksum = true;  // false: the field holds 1234
   int level = 9;
   unsigned threads = 1;
+  FinishFn finish;  // empty: none
 };
 
 struct ContainerStats {
-  uint64_t fileSize = 0;
+  uint64_t fileSize = 0;  // as written (after the finishing step)
   uint32_t checksum = 0;
   uint32_t entries = 0;
   uint64_t decodedBytes = 0;  // header texts, zero bytes and contents

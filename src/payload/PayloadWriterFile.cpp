@@ -315,7 +315,10 @@ bool WriteContainer(const std::string& path, const ContainerPlan& plan, const Pr
     if (error.empty()) error = "cannot write " + temp + " (disk full?)";
     return false;
   }
+  if (plan.finish && !plan.finish(temp, error)) return false;
   std::error_code ec;
+  const uintmax_t finished = std::filesystem::file_size(temp, ec);
+  if (!ec) size = finished;
   std::filesystem::rename(temp, path, ec);
   if (ec) {
     error = "cannot rename " + temp + " to " + path + ": " + ec.message();

@@ -2,7 +2,9 @@
 #include "payload/PayloadWriter.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -218,6 +220,8 @@ TEST(PayloadWriter, EntryNames) {
   EXPECT_EQ(EntryHeader("Engine.exe* /Q", 1113170880u), "|Engine.exe* /Q|1113170880|");
 }
 
+// Every record is a zlib stream with the format's header, whatever the level and the data: the
+// writer never stores an entry raw, so every entry carries its Adler-32.
 TEST(PayloadWriter, EntryRecords) {
   const std::string text = "|readme.txt|0|" + std::string(1, '\0') + std::string(5000, 'a');
   const std::string noise = "|noise.bin|0|" + std::string(1, '\0') + NoisyBytes(5000, 3);
@@ -225,15 +229,14 @@ TEST(PayloadWriter, EntryRecords) {
     const char* name;
     std::string decoded;
     int level;
-    bool compressed;
+    bool deflated;  // smaller than the decoded data, else in stored blocks
   };
   const Case cases[] = {
       {"compressible, level 9", text, 9, true},
       {"compressible, level 1", text, 1, true},
       {"compressible, level 6", text, 6, true},
-      {"level 0 stores", text, 0, false},
-      {"noise is stored, not enlarged", noise, 9, false},
-      {"header only", "|empty.dat|0|" + std::string(1, '\0'), 9, false},
+      {"level 0 stores in blocks", text, 0, false},
+      {"noise goes into stored blocks, not enlarged beyond them", noise, 9, false},
   };
   for (const Case& c : cases) {
     std::string record;
@@ -241,17 +244,54 @@ TEST(PayloadWriter, EntryRecords) {
     int32_t length = 0;
     std::memcpy(&length, record.data(), 4);
     const std::string body = record.substr(4);
-    EXPECT_EQ(length > 0, c.compressed) << c.name;
-    if (length > 0) {
-      EXPECT_EQ(static_cast<size_t>(length), body.size()) << c.name;
-      EXPECT_EQ(body.substr(0, 2), "\x78\x01")
-          << c.name << ": the format's zlib header at every level";
-      EXPECT_EQ(Inflate(body), c.decoded) << c.name;
+    ASSERT_GT(length, 0) << c.name;
+    EXPECT_EQ(static_cast<size_t>(length), body.size()) << c.name;
+    EXPECT_EQ(body.substr(0, 2), "\x78\x01")
+        << c.name << ": the format's zlib header at every level";
+    EXPECT_EQ(Inflate(body), c.decoded) << c.name;
+    if (c.deflated)
       EXPECT_LT(body.size(), c.decoded.size()) << c.name;
-    } else {
-      EXPECT_EQ(static_cast<size_t>(-static_cast<int64_t>(length)), body.size()) << c.name;
-      EXPECT_EQ(body, c.decoded) << c.name;
+    else
+      EXPECT_EQ(body.size(), StoredStreamSize(c.decoded.size())) << c.name;
+  }
+}
+
+// Stored blocks written by hand: the same bytes whatever the zlib version, at level 0 and at any
+// level where deflating does not help. Block boundaries at 65535 bytes.
+TEST(PayloadWriter, StoredBlocks) {
+  for (const size_t size : {size_t{1000}, size_t{65535}, size_t{65536}, size_t{140000}}) {
+    SCOPED_TRACE("decoded size " + std::to_string(size));
+    const std::string decoded = "|n|0|" + std::string(1, '\0') + NoisyBytes(size - 6, size);
+    std::string record, deflated;
+    ASSERT_TRUE(EncodeEntryRecord(decoded, 0, record));
+    ASSERT_TRUE(EncodeEntryRecord(decoded, 9, deflated));
+    EXPECT_EQ(deflated, record) << "noise at level 9 falls back to the same stored blocks";
+    const std::string stream = record.substr(4);
+    ASSERT_EQ(stream.size(), StoredStreamSize(size));
+    ASSERT_EQ(stream.substr(0, 2), "\x78\x01");
+    size_t at = 2, done = 0, blocks = 0;
+    bool last = false;
+    while (!last) {
+      ASSERT_LE(at + 5, stream.size());
+      const auto byte = [&](size_t i) { return static_cast<uint8_t>(stream[at + i]); };
+      last = byte(0) == 1;
+      EXPECT_TRUE(byte(0) == 0 || byte(0) == 1) << "stored block, final only at the end";
+      const size_t len = byte(1) | byte(2) << 8;
+      EXPECT_EQ(len ^ (byte(3) | byte(4) << 8), 0xFFFFu) << "NLEN is the complement of LEN";
+      EXPECT_EQ(len, std::min<size_t>(65535, size - done));
+      EXPECT_EQ(stream.compare(at + 5, len, decoded, done, len), 0);
+      at += 5 + len;
+      done += len;
+      ++blocks;
     }
+    EXPECT_EQ(done, size);
+    EXPECT_EQ(blocks, (size + 65534) / 65535);
+    const uint32_t adler = static_cast<uint32_t>(
+        adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(decoded.data()),
+                static_cast<uInt>(decoded.size())));
+    std::string tail;
+    for (int shift = 24; shift >= 0; shift -= 8) tail.push_back(static_cast<char>(adler >> shift));
+    EXPECT_EQ(stream.substr(at), tail) << "Adler-32, big-endian, and nothing after it";
   }
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "DamagedInstaller.h"
 #include "payload/BuildRandom.h"
 #include "payload/ByteSource.h"
 #include "payload/Checksum.h"
@@ -16,6 +17,7 @@
 #include "payload/TrailerReader.h"
 #include "tarvo-pack/Cli.h"
 #include "tarvo-pack/HostFiles.h"
+#include "tarvo-pack/Signer.h"
 #include "TempDir.h"
 #include "util/Scramble.h"
 #include "util/Text.h"
@@ -422,6 +424,150 @@ TEST_F(TarvoPack, VerifyFindsDamage) {
   EXPECT_EQ(Run({"extract", Setup(), dir_.File("x")}), 1);
   EXPECT_NE(Err().find("fails its checksum"), std::string::npos) << Err();
   EXPECT_EQ(Run({"verify", dir_.File("stub.exe")}), 1) << "a bare stub is no installer";
+}
+
+// Above 50 MiB the stub checks no checksum, so each entry's own Adler-32 is all there is: the
+// builder writes every entry as a zlib stream (stored blocks at level 0), and split stores raw
+// entries of other builders again the same way.
+TEST_F(TarvoPack, LargeInstallersCheckEveryEntry) {
+  const uint64_t kOver50MiB = payload::kChecksumSizeLimit + 4096;
+  ASSERT_EQ(Build({"--level", "0"}), 0) << Err();
+  ASSERT_EQ(Run({"inspect", Setup()}), 0) << Out();
+  EXPECT_EQ(Out().find(" raw "), std::string::npos) << "level 0 writes no raw entry\n" << Out();
+  // Bytes after the recorded end make the file large without changing what is read.
+  fs::resize_file(Setup(), kOver50MiB);
+  ASSERT_EQ(Run({"verify", Setup()}), 0) << Out();
+  EXPECT_NE(Out().find("the file is over 50 MiB"), std::string::npos) << Out();
+  EXPECT_EQ(Out().find("stored raw"), std::string::npos) << Out();
+  std::string bytes = ReadAll(Setup());
+  const std::string big = ReadAll(dir_.File("files/big.bin"));
+  const size_t at = bytes.find(big.substr(0, 64));
+  ASSERT_NE(at, std::string::npos) << "stored blocks keep the bytes as they are";
+  bytes[at + 100] ^= 0x01;
+  dir_.Write("out/Setup.exe", bytes);
+  EXPECT_EQ(Run({"verify", Setup()}), 1) << "one flipped byte above 50 MiB\n" << Out();
+  EXPECT_NE(Out().find("incorrect data check"), std::string::npos) << Out();
+
+  // Another builder's installer with a raw entry: read, but pointed out where nothing checks it.
+  const std::string other = dir_.File("other/Setup.exe");
+  fs::create_directories(dir_.File("other"));
+  dir_.Write("other/Setup.exe",
+             payload_test::SoundInstaller({}, "", ReadAll(dir_.File("stub.exe"))));
+  ASSERT_EQ(Run({"inspect", other}), 0) << Out();
+  EXPECT_NE(Out().find(" raw "), std::string::npos) << Out();
+  EXPECT_EQ(Out().find("stored raw"), std::string::npos) << "the checksum covers it\n" << Out();
+  ASSERT_EQ(Run({"split", other, "--disk-size", "200K", "-o", dir_.File("split/S.exe"), "-q"}), 0)
+      << Err();
+  ASSERT_EQ(Run({"inspect", dir_.File("split/S.exe.001")}), 0) << Out();
+  EXPECT_EQ(Out().find(" raw "), std::string::npos) << "split stores it again\n" << Out();
+  ASSERT_EQ(Run({"extract", dir_.File("split/S.exe"), dir_.File("x")}), 0) << Err();
+  EXPECT_EQ(ReadAll(dir_.File("x/00001#readme.txt")), "stored bytes");
+  fs::resize_file(other, kOver50MiB);
+  ASSERT_EQ(Run({"verify", other}), 0) << Out();
+  EXPECT_NE(Out().find("1 entry is stored raw: nothing checks its bytes"), std::string::npos)
+      << Out();
+}
+
+// The signing step runs on the finished file before it is moved into place. A stand-in signer does
+// what a code signer does (a new PE checksum, a table appended after the recorded end); every
+// other change, a failing signer or a missing signed copy fails the build and leaves no file.
+TEST_F(TarvoPack, SignedBuilds) {
+  dir_.Write(
+      "sign.sh",
+      "# like a code signer: new PE checksum and certificate-table entry, the table after the end\n"
+      "printf '\\021\\042\\063\\104' | dd of=\"$1\" bs=1 seek=344 conv=notrunc 2>/dev/null\n"
+      "printf '\\001\\002\\003\\004\\011\\000\\000\\000' | dd of=\"$1\" bs=1 seek=408 "
+      "conv=notrunc 2>/dev/null\n"
+      "printf 'SIGNATURE' >> \"$1\"\n");
+  dir_.Write("copy.sh", "cp \"$1\" \"$2\" && printf 'SIGNATURE' >> \"$2\"\n");
+  dir_.Write("fail.sh", "exit 3\n");
+  dir_.Write("payload.sh",
+             "printf 'x' | dd of=\"$1\" bs=1 seek=1000 conv=notrunc 2>/dev/null\n"
+             "printf 'SIGNATURE' >> \"$1\"\n");
+  dir_.Write("length.sh", "printf '\\001' | dd of=\"$1\" bs=1 seek=252 conv=notrunc 2>/dev/null\n");
+  dir_.Write("cut.sh", "truncate -s -80 \"$1\"\n");
+  dir_.Write("nocopy.sh", "true\n");
+  const auto sh = [this](const char* script, const char* args) {
+    return "sh \"" + dir_.File(script) + "\" " + args;
+  };
+  struct Case {
+    const char* name;
+    std::string command;
+    const char* refusal;  // null: signed
+  };
+  const Case cases[] = {
+      {"in place, like a code signer", sh("sign.sh", "\"%1\""), nullptr},
+      {"into a signed copy", sh("copy.sh", "\"%1\" \"%2\""), nullptr},
+      {"the signer fails", sh("fail.sh", "\"%1\""), "exit status 3"},
+      {"a payload byte changed", sh("payload.sh", "\"%1\""), "changed the file between"},
+      {"the recorded length changed", sh("length.sh", "\"%1\""), "changed the recorded length"},
+      {"cut short", sh("cut.sh", "\"%1\""), "changed the file between"},
+      {"no signed copy written", sh("nocopy.sh", "\"%1\" \"%2\""), "left no signed copy"},
+  };
+  ASSERT_EQ(Build(), 0) << Err();
+  const std::string unsigned_ = ReadAll(Setup());
+  for (const Case& c : cases) {
+    fs::remove(Setup());
+    const int status = Build({"--sign", c.command});
+    EXPECT_FALSE(fs::exists(Setup() + ".part")) << c.name;
+    EXPECT_FALSE(fs::exists(Setup() + ".part.signed")) << c.name;
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(status, 1) << c.name;
+      EXPECT_NE(Err().find(c.refusal), std::string::npos) << c.name << "\n" << Err();
+      EXPECT_FALSE(fs::exists(Setup())) << c.name << ": no unsigned installer in its place";
+      continue;
+    }
+    ASSERT_EQ(status, 0) << c.name << "\n" << Err();
+    const std::string bytes = ReadAll(Setup());
+    ASSERT_EQ(bytes.size(), unsigned_.size() + 9) << c.name;
+    EXPECT_EQ(bytes.substr(unsigned_.size()), "SIGNATURE") << c.name;
+    EXPECT_EQ(bytes.substr(payload::kChecksumSkippedHead,
+                           unsigned_.size() - payload::kChecksumSkippedHead),
+              unsigned_.substr(payload::kChecksumSkippedHead))
+        << c.name;
+    EXPECT_EQ(Run({"verify", Setup()}), 0) << c.name << "\n" << Out();
+  }
+
+  // A spanned build signs the files that start with the stub: the launcher and the first disk.
+  ASSERT_EQ(Build({"--sign", sh("sign.sh", "\"%1\""), "--disk-size", "12K"}), 0) << Err();
+  for (const std::string& file : {Setup(), Setup() + ".001", Setup() + ".002"}) {
+    const std::string bytes = ReadAll(file);
+    ASSERT_GT(bytes.size(), 9u) << file;
+    EXPECT_EQ(bytes.substr(bytes.size() - 9) == "SIGNATURE", file != Setup() + ".002") << file;
+  }
+  EXPECT_EQ(Run({"verify", Setup()}), 0) << Out();
+  for (int n = 1; n <= 9; ++n) fs::remove(Setup() + ".00" + std::to_string(n));
+
+  // A set cut from a signed installer carries no stale certificate-table entry.
+  ASSERT_EQ(Build({"--sign", sh("sign.sh", "\"%1\"")}), 0) << Err();
+  ASSERT_EQ(Run({"split", Setup(), "--disk-size", "12K", "-q"}), 0) << Err();
+  for (const std::string& file : {Setup(), Setup() + ".001"}) {
+    EXPECT_EQ(ReadAll(file).substr(payload::kPeCertificateEntryOffset, 8), std::string(8, '\0'))
+        << file;
+  }
+  EXPECT_EQ(Run({"verify", Setup()}), 0) << Out();
+
+  // The update agent is signed the same way; the project key does what the option does.
+  ASSERT_EQ(Run({"agent", dir_.File("project.ini"), "--seed", "5", "-q", "--set",
+                 "Installer.Sign=" + sh("sign.sh", "\"%1\"")}),
+            0)
+      << Err();
+  const std::string agent = ReadAll(dir_.File("out/WidgetAgent.exe"));
+  EXPECT_EQ(agent.substr(agent.size() - 9), "SIGNATURE");
+  EXPECT_EQ(Run({"verify", dir_.File("out/WidgetAgent.exe")}), 0) << Out();
+
+  for (const char* bad : {"signtool sign", "sign %1 %3", "sign %"}) {
+    EXPECT_EQ(Build({"--sign", bad}), 1) << bad;
+    EXPECT_NE(Err().find("[Installer] Sign"), std::string::npos) << bad << "\n" << Err();
+  }
+}
+
+TEST(SignCommand, Placeholders) {
+  EXPECT_EQ(tarvopack::ExpandSignCommand("sign \"%1\" -out \"%2\" 100%% %%1", "a b.exe", "c.exe"),
+            "sign \"a b.exe\" -out \"c.exe\" 100% %1");
+  EXPECT_EQ(tarvopack::CheckSignCommand("sign %1"), "");
+  EXPECT_NE(tarvopack::CheckSignCommand("sign %%1"), "") << "%%1 is a percent and a 1";
+  EXPECT_NE(tarvopack::CheckSignCommand("sign %2"), "");
 }
 
 TEST_F(TarvoPack, HelpForEveryCommand) {

@@ -71,7 +71,7 @@ bool WriteTestInstaller(const std::string& path, const Payload& p, std::string& 
   plan.trailer.flags = p.flags;
   plan.trailer.makeAgent = p.makeAgent ? 1 : 0;
   plan.checksum = p.checksum;
-  plan.level = 6;
+  plan.level = p.level;
   payload::ContainerStats stats;
   return payload::WriteContainer(path, plan, nullptr, stats, error);
 }

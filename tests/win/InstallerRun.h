@@ -37,6 +37,7 @@ struct Payload {
   bool makeAgent = false;
   bool checksum = true;
   std::uint32_t requiredSpace = 0;  // 0: the builder's figures for the entries
+  int level = 6;                    // zlib level of the entries (0: stored blocks)
 };
 
 // Engine.exe's entry time in every test installer.

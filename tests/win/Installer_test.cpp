@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "../unit/DamagedInstaller.h"
 #include "InstallerRun.h"
 #include "payload/ExitCodes.h"
 #include "payload/PayloadWriter.h"
@@ -353,6 +354,88 @@ TEST(Installer, DamagedEntryShowsAnErrorAndStartsNoEngine) {
         << c.name;
     EXPECT_FALSE(e2e::FolderExists(folder)) << c.name;
   }
+}
+
+// Bytes no compressor can shrink (xorshift32).
+std::string Incompressible(size_t size, std::uint32_t seed) {
+  std::string bytes(size, '\0');
+  for (char& b : bytes) {
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    b = static_cast<char>(seed >> 24);
+  }
+  return bytes;
+}
+
+// Above 50 MiB there is no checksum test; an incompressible file still travels in a zlib stream
+// (stored blocks), so one flipped byte in it fails that entry's Adler-32: refused by the stub and
+// by tarvo-pack alike.
+TEST(Installer, LargeInstallerWithAFlippedByteIsRefused) {
+  const Stage stage;
+  Payload p;
+  p.engineArgs = stage.ReportArg();
+  p.level = 0;
+  const std::string big = Incompressible(60u << 20, 0x2545F491u);
+  p.files = {{"00001#big.bin", big, 0, ""}};
+  ASSERT_EQ(stage.Write(p), "");
+  std::string bytes = wintest::TempFolder::Read(stage.installer);
+  ASSERT_GT(bytes.size(), 60u << 20);
+  const size_t at = bytes.find(big.substr(0, 256));
+  ASSERT_NE(at, std::string::npos) << "stored blocks carry the bytes as they are";
+  {
+    const win::UniqueFile h(CreateFileA(stage.installer.c_str(), GENERIC_WRITE, 0, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_NE(SetFilePointer(h.get(), static_cast<LONG>(at + 1000), nullptr, FILE_BEGIN),
+              INVALID_SET_FILE_POINTER);
+    const char flipped = static_cast<char>(bytes[at + 1000] ^ 0x04);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(h.get(), &flipped, 1, &written, nullptr));
+  }
+  bytes.clear();
+  std::string report;
+  EXPECT_EQ(payload_test::VerifyWithTarvoPack(stage.installer, report), 1) << report;
+  EXPECT_TRUE(Contains(report, "incorrect data check")) << report;
+
+  const std::string folder = SetupFolderFor(stage.installer);
+  const auto run =
+      e2e::RunInstaller(stage.capture, Quoted(stage.installer) + " /hide", "", AnswerFirst);
+  ASSERT_TRUE(run.ended);
+  ASSERT_EQ(run.boxes.size(), 1u);
+  EXPECT_TRUE(Contains(run.boxes[0].contents.text, "incorrect data check"))
+      << run.boxes[0].contents.text;
+  EXPECT_FALSE(e2e::ReadEngineReport(stage.report).present);
+  EXPECT_EQ(e2e::LineStarting(run.lines, " ==== WinExec"), "");
+  EXPECT_EQ(run.exitCode, 1392u);
+  EXPECT_FALSE(e2e::FolderExists(folder));
+}
+
+// Other builders may store an entry raw (negative length); the stub still extracts it.
+TEST(Installer, RawEntryOfAnotherBuilderIsExtracted) {
+  const Stage stage;
+  const std::string content = Incompressible(70000, 99);
+  const std::string decoded = payload::EntryHeader("00002#raw.bin", Dos(2020, 5, 6, 7, 8, 10)) +
+                              std::string(1, '\0') + content;
+  std::string raw(4, '\0');
+  const std::int32_t length = -static_cast<std::int32_t>(decoded.size());
+  std::memcpy(raw.data(), &length, 4);
+  raw += decoded;
+  Payload p;
+  p.engineArgs = stage.ReportArg();
+  p.files = {{"00001#a.txt", "a", 0, ""}, {"", "", 0, raw}};
+  ASSERT_EQ(stage.Write(p), "");
+  const auto run =
+      e2e::RunInstaller(stage.capture, Quoted(stage.installer) + " /hide", "", AnswerFirst);
+  ASSERT_TRUE(run.ended);
+  EXPECT_TRUE(run.boxes.empty());
+  EXPECT_EQ(run.exitCode, 0u);
+  const e2e::EngineReport engine = e2e::ReadEngineReport(stage.report);
+  ASSERT_TRUE(engine.present);
+  ASSERT_TRUE(engine.files.count("00002#raw.bin"));
+  const e2e::FileFacts& got = engine.files.at("00002#raw.bin");
+  EXPECT_EQ(got.size, content.size());
+  EXPECT_EQ(got.crc, e2e::Crc32(content));
+  EXPECT_EQ(got.dosTime, Dos(2020, 5, 6, 7, 8, 10));
 }
 
 // A sound installer that starts no engine still tells a script so: no engine entry at all, or an

@@ -7,6 +7,7 @@
 
 #include "payload/TokenScramble.h"
 #include "tarvo-pack/HostFiles.h"
+#include "tarvo-pack/Signer.h"
 #include "tarvo-pack/Spanner.h"
 
 namespace tarvopack {
@@ -84,6 +85,14 @@ payload::RequiredSpace SpaceOf(const Project& p) {
   for (const InputFile& f : p.setupFiles) sizes.push_back(f.size);
   for (const InputFile& f : p.productFiles) sizes.push_back(f.size);
   return payload::ComputeRequiredSpace(sizes, p.extraSpace);
+}
+
+// The project's signing step for a file that starts with the stub; none without a Sign command.
+payload::FinishFn SignStep(const Project& p) {
+  if (p.signCommand.empty()) return {};
+  return [command = p.signCommand](const std::string& path, std::string& error) {
+    return SignFile(command, path, error);
+  };
 }
 
 payload::ProgressFn ProgressFor(const BuildSettings& settings, const std::string& path) {
@@ -184,7 +193,8 @@ bool BuildInstaller(const Project& p, const BuildSettings& settings, BuildResult
   result.entries = static_cast<uint32_t>(plan.entries.size());
 
   if (p.diskSize > 0) {
-    // Build the whole installer beside the launcher, then cut it into the set.
+    // Build the whole installer beside the launcher, then cut it into the set (unsigned: the
+    // set's files are signed as they are written).
     const std::string whole = p.outputPath + ".whole";
     BuildResult scratch;
     if (!Write(whole, "installer", plan, settings, scratch, error)) return false;
@@ -193,11 +203,13 @@ bool BuildInstaller(const Project& p, const BuildSettings& settings, BuildResult
     split.level = p.level;
     split.threads = settings.threads;
     split.progress = settings.progress;
+    split.finish = SignStep(p);
     const bool ok = SplitInstaller(whole, p.outputPath, split, result.files, error);
     std::remove(whole.c_str());
     if (!ok) return false;
-  } else if (!Write(p.outputPath, "installer", plan, settings, result, error)) {
-    return false;
+  } else {
+    plan.finish = SignStep(p);
+    if (!Write(p.outputPath, "installer", plan, settings, result, error)) return false;
   }
   if (!p.hasWeb) return true;
 
@@ -214,6 +226,7 @@ bool BuildInstaller(const Project& p, const BuildSettings& settings, BuildResult
   web.trailer.askBeforeDownload = p.webAskBeforeDownload ? 1 : 0;
   web.buildBytes = id.buildBytes;
   web.checksum = p.checksum;
+  web.finish = SignStep(p);
   return Write(p.webOutputPath, "web installer", web, settings, result, error);
 }
 
@@ -232,6 +245,7 @@ bool BuildAgent(const Project& p, const BuildSettings& settings, const std::stri
   plan.trailer.agent = 1;
   plan.buildBytes = id.buildBytes;
   plan.checksum = p.checksum;
+  plan.finish = SignStep(p);
   return Write(outputPath, "update agent", plan, settings, result, error);
 }
 

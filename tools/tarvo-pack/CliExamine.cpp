@@ -165,7 +165,7 @@ void PrintEntries(std::ostream& out, const FileScan& s) {
     const uint64_t stored =
         static_cast<uint64_t>(r.length > 0 ? r.length : -static_cast<int64_t>(r.length));
     out << Column(std::to_string(n), 6) << Column(std::to_string(r.offset), 12) << "  "
-        << (r.length > 0 ? "deflate" : "stored ") << Column(Grouped(stored), 11)
+        << (r.length > 0 ? "zlib   " : "raw    ") << Column(Grouped(stored), 11)
         << Column(Grouped(r.contentSize), 12) << "  " << Hex32(r.crc32) << "  "
         << payload::FormatDosDateTime(r.info.dosTime) << "  " << Printable(EntryName(r));
     if (r.info.isEngine)

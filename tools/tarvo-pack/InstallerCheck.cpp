@@ -42,7 +42,7 @@ void CheckTrailer(const FileScan& s, Verdict& v) {
   else if (stored == payload::kChecksumDisabled)
     v.notes.push_back("the checksum is switched off (1234): damage would go unnoticed");
   else if (s.computedChecksum == payload::kChecksumDisabled)
-    v.notes.push_back("the file is larger than 50 MiB: the stub does not check its checksum");
+    v.notes.push_back("the file is over 50 MiB: the stub does not check its checksum");
   for (size_t i = 1; i < 9; ++i) {
     if (s.trailer.requiredSpace[i] < s.trailer.requiredSpace[i - 1]) {
       v.problems.push_back("the required-space figures decrease at element " + std::to_string(i));
@@ -73,9 +73,11 @@ void CheckBlocks(const FileScan& s, Verdict& v) {
 void CheckRecords(const FileScan& s, Verdict& v) {
   if (!s.walkError.empty()) v.problems.push_back(s.walkError);
   uint32_t entries = 0;
+  uint32_t raw = 0;
   for (const RecordScan& r : s.records) {
     if (r.isBlock) continue;
     ++entries;
+    if (r.length <= 0) ++raw;
     // A damaged entry or an unsafe name stops the reader: walkError says which.
     const std::string where =
         "entry " + std::to_string(entries) + " at offset " + std::to_string(r.offset);
@@ -83,6 +85,13 @@ void CheckRecords(const FileScan& s, Verdict& v) {
     if (r.length > 0 && !r.zlibHeaderAsWritten)
       v.notes.push_back(where + ": zlib header other than 0x78 0x01");
   }
+  // Above 50 MiB (or with the checksum off) a zlib stream's Adler-32 is an entry's only check.
+  const uint32_t stored = s.trailer.checksum;
+  if (raw > 0 &&
+      (s.computedChecksum == payload::kChecksumDisabled || stored == payload::kChecksumDisabled))
+    v.notes.push_back(std::to_string(raw) + (raw == 1 ? " entry is" : " entries are") +
+                      " stored raw: nothing checks " + (raw == 1 ? "its" : "their") +
+                      " bytes, and damage there is installed unnoticed");
   if (s.walkError.empty() && entries != s.trailer.filesCount)
     v.problems.push_back("the trailer counts " + std::to_string(s.trailer.filesCount) +
                          " entries, the file holds " + std::to_string(entries));

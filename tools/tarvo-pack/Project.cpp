@@ -8,6 +8,7 @@
 #include "payload/LangDefaults.h"
 #include "payload/TokenScramble.h"
 #include "tarvo-pack/HostFiles.h"
+#include "tarvo-pack/Signer.h"
 
 namespace tarvopack {
 
@@ -132,7 +133,7 @@ bool ReadInstaller(const IniFile& ini, const std::string& base, ProjectUse use, 
   const SectionReader r(
       ini, kSecInstaller,
       {"Stub", "Output", "Token", "Hidden", "TempNotice", "ActivityBar", "AgentLog", "MakeAgent",
-       "Checksum", "ExtraSpace", "Compression", "PieceSize", "DiskSize"});
+       "Checksum", "ExtraSpace", "Compression", "PieceSize", "DiskSize", "Sign"});
   if (!r.CheckKeys(error)) return false;
   p.stubPath = r.Text("Stub").empty() ? "" : JoinPath(base, r.Text("Stub"));
   p.outputPath = r.Text("Output").empty() ? "" : JoinPath(base, r.Text("Output"));
@@ -167,6 +168,14 @@ bool ReadInstaller(const IniFile& ini, const std::string& base, ProjectUse use, 
   if (p.pieceSize < 4096 || p.pieceSize > kMaxPieceSize) {
     error = r.Where("PieceSize") + ": a piece must hold from 4K to 1G bytes";
     return false;
+  }
+  p.signCommand = r.Text("Sign");
+  if (!p.signCommand.empty()) {
+    const std::string why = CheckSignCommand(p.signCommand);
+    if (!why.empty()) {
+      error = r.Where("Sign") + ": " + why;
+      return false;
+    }
   }
   return true;
 }

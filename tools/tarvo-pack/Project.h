@@ -46,7 +46,8 @@ struct Project {
   uint64_t extraSpace = 0;
   int level = 9;
   uint64_t pieceSize = kDefaultPieceSize;
-  uint64_t diskSize = 0;  // above 0: the build is split into a spanned set
+  uint64_t diskSize = 0;    // above 0: the build is split into a spanned set
+  std::string signCommand;  // run on each finished file that starts with the stub; empty: none
 
   InputFile engine;
   std::string engineArguments;

@@ -1,10 +1,12 @@
 // Spanner: cutting an installer into a spanned set (see Spanner.h).
 #include "tarvo-pack/Spanner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "payload/ByteSource.h"
 #include "payload/Checksum.h"
 #include "payload/PayloadWriter.h"
 #include "payload/UnPackRules.h"
@@ -77,11 +79,60 @@ uint64_t RecordSize(const RecordScan& r) {
   return 4 + static_cast<uint64_t>(r.length > 0 ? r.length : -static_cast<int64_t>(r.length));
 }
 
-// Decodes an entry that is larger than a disk and stores it again as pieces of the same name that
-// fit (stored as is when compressing does not help, so each piece's size is bounded).
+// The most decoded bytes whose record (in stored blocks, the largest form) fits into room.
+uint64_t DecodedRoom(uint64_t room) {
+  uint64_t decoded = room > 4 ? room - 4 : 0;
+  while (decoded > 0 && 4 + payload::StoredStreamSize(decoded) > room)
+    decoded -= std::min<uint64_t>(decoded, 4 + payload::StoredStreamSize(decoded) - room);
+  return decoded;
+}
+
+bool AppendRecord(const std::string& decoded, int level, const std::string& what,
+                  ScratchFile& scratch, std::vector<SizedJob>& jobs, std::string& error) {
+  std::string record;
+  if (!payload::EncodeEntryRecord(decoded, level, record)) {
+    error = "cannot encode " + what;
+    return false;
+  }
+  SizedJob sized;
+  sized.job.kind = payload::EntryJob::Kind::FileRecord;
+  sized.job.sourcePath = scratch.Path();
+  sized.job.length = record.size();
+  sized.size = record.size();
+  if (!scratch.Append(record, sized.job.offset)) {
+    error = "cannot write " + scratch.Path();
+    return false;
+  }
+  jobs.push_back(std::move(sized));
+  return true;
+}
+
+// An entry another builder stored raw without a header: the stub passes over it, but it keeps its
+// place, now as a zlib stream like every record this builder writes.
+bool RewrapHeadless(const FileScan& scan, const RecordScan& r, uint64_t room, int level,
+                    ScratchFile& scratch, std::vector<SizedJob>& jobs, std::string& error) {
+  const uint64_t size = static_cast<uint64_t>(-static_cast<int64_t>(r.length));
+  if (size > DecodedRoom(room)) {
+    error = "the entry at offset " + std::to_string(r.offset) +
+            " has no header and is larger than a disk";
+    return false;
+  }
+  std::string bytes(static_cast<size_t>(size), '\0');
+  const payload::FileSource file(scan.path);
+  if (size > 0 && file.ReadAt(r.offset + 4, bytes.data(), bytes.size()) != bytes.size()) {
+    error = "cannot read the entry at offset " + std::to_string(r.offset) + " of " + scan.path;
+    return false;
+  }
+  return AppendRecord(bytes, level, "the entry at offset " + std::to_string(r.offset), scratch,
+                      jobs, error);
+}
+
+// Decodes an entry (larger than a disk, or stored raw by another builder) and stores it again as
+// zlib streams of the same name, in pieces that fit a disk even where they do not compress.
 bool RecutEntry(const FileScan& scan, const RecordScan& r, uint64_t room, int level,
                 ScratchFile& scratch, std::vector<SizedJob>& jobs, std::string& error) {
   if (!r.hasHeader) {
+    if (r.length <= 0) return RewrapHeadless(scan, r, room, level, scratch, jobs, error);
     error = "the entry at offset " + std::to_string(r.offset) +
             " has no header and is larger than a disk";
     return false;
@@ -92,23 +143,15 @@ bool RecutEntry(const FileScan& scan, const RecordScan& r, uint64_t room, int le
   do {
     const std::string header =
         at == 0 ? r.info.header : payload::EntryHeader(r.info.name, r.info.dosTime);
-    const uint64_t piece = std::min<uint64_t>(content.size() - at, room - 4 - header.size() - 1);
-    std::string record;
-    if (!payload::EncodeEntryRecord(header + std::string(1, '\0') + content.substr(at, piece),
-                                    level, record)) {
-      error = "cannot encode a piece of " + r.info.name;
+    if (DecodedRoom(room) <= header.size() + 1) {
+      error = "a disk has no room for a piece of " + r.info.name;
       return false;
     }
-    SizedJob sized;
-    sized.job.kind = payload::EntryJob::Kind::FileRecord;
-    sized.job.sourcePath = scratch.Path();
-    sized.job.length = record.size();
-    sized.size = record.size();
-    if (!scratch.Append(record, sized.job.offset)) {
-      error = "cannot write " + scratch.Path();
+    const uint64_t piece =
+        std::min<uint64_t>(content.size() - at, DecodedRoom(room) - header.size() - 1);
+    if (!AppendRecord(header + std::string(1, '\0') + content.substr(at, piece), level,
+                      "a piece of " + r.info.name, scratch, jobs, error))
       return false;
-    }
-    jobs.push_back(std::move(sized));
     at += piece;
   } while (at < content.size());
   return true;
@@ -135,9 +178,12 @@ bool SplitInstaller(const std::string& input, const std::string& launcherPath,
   std::string stub;
   if (!ReadFileHead(input, static_cast<size_t>(scan.trailer.startOffset), stub, error))
     return false;
-  // Back to the bare stub: the writer puts this build's bytes and the new lengths there.
+  // Back to the bare stub: the writer puts this build's bytes and the new lengths there. A signed
+  // installer's certificate-table entry points past its end: the set's files carry no table.
   std::fill(stub.begin() + payload::kBuildBytesOffset, stub.begin() + payload::kPeSignatureOffset,
             '\0');
+  if (stub.size() >= payload::kPeCertificateEntryOffset + 8)
+    std::fill_n(stub.begin() + payload::kPeCertificateEntryOffset, 8, '\0');
   std::vector<std::string> blocks = {scan.languageBlock, scan.parameterBlock};
   if (scan.trailer.headerBlocks >= 3) blocks.push_back(scan.webBlock);
 
@@ -159,7 +205,8 @@ bool SplitInstaller(const std::string& input, const std::string& launcherPath,
   std::vector<SizedJob> jobs;
   for (const RecordScan& r : scan.records) {
     if (r.isBlock) continue;
-    if (RecordSize(r) <= room) {
+    // Raw entries of other builders are stored again: every record written carries a check.
+    if (r.length > 0 && RecordSize(r) <= room) {
       SizedJob sized;
       sized.job.kind = payload::EntryJob::Kind::FileRecord;
       sized.job.sourcePath = input;
@@ -194,6 +241,7 @@ bool SplitInstaller(const std::string& input, const std::string& launcherPath,
     if (i == 0) {
       plan.stub = stub;
       plan.blocks = blocks;
+      plan.finish = settings.finish;
     }
     if (i + 1 < disks.size()) plan.trailer.flags |= payload::kFlagNextDisk;
     plan.entries = std::move(disks[i]);
@@ -217,6 +265,7 @@ bool SplitInstaller(const std::string& input, const std::string& launcherPath,
   launcher.stub = stub;
   launcher.blocks = blocks;
   launcher.trailer.flags |= payload::kFlagSpanFirstLevel;
+  launcher.finish = settings.finish;
   BuiltFile file{launcherPath, "launcher", {}};
   if (!payload::WriteContainer(launcherPath, launcher, {}, file.stats, error)) {
     error = launcherPath + ": " + error;
