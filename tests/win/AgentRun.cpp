@@ -18,7 +18,7 @@ UpdateSite::UpdateSite() {
     std::lock_guard<std::mutex> hold(lock_);
     const auto it = files_.find(r.target.substr(r.target.empty() ? 0 : 1));
     reply.pauseMs = pauseMs_;
-    reply.piece = pauseMs_ != 0 ? 1 : reply.piece;
+    reply.piece = pauseMs_ != 0 ? 1024 : reply.piece;
     if (it != files_.end()) {
       reply.body = r.method == "HEAD" ? "" : it->second;
       if (r.method == "HEAD") reply.declaredLength = static_cast<std::int64_t>(it->second.size());
@@ -156,7 +156,7 @@ bool AgentScenario::Start(const std::string& originalText, const std::string& ex
   EXPECT_TRUE(capture.Ready());
   EXPECT_TRUE(site.Ready()) << "the test server listens";
   if (!capture.Ready() || !site.Ready()) return false;
-  agent = std::make_unique<InstalledAgent>(site.Url(), originalText);
+  agent = std::make_unique<InstalledAgent>(site.Url(), originalText, token);
   EXPECT_TRUE(agent->Built()) << agent->error;
   if (!agent->Built()) return false;
   const std::string listen = " /WM_MSG=" + std::to_string(reinterpret_cast<std::uintptr_t>(listener.wnd)) +
@@ -182,7 +182,8 @@ int AgentScenario::CountStarting(const std::string& prefix) const {
   }));
 }
 
-int AgentScenario::ForcedCheck(int value, const e2e::BoxAnswer& answer, DWORD timeoutMs) {
+int AgentScenario::ForcedCheck(int value, const e2e::BoxAnswer& answer, DWORD timeoutMs,
+                               const std::function<void()>& meanwhile) {
   const std::string mark = " GetOkToPerformAU=";
   const int before = CountStarting(mark);
   PostMessageA(copy.window, 1125, 31, value);
@@ -192,6 +193,7 @@ int AgentScenario::ForcedCheck(int value, const e2e::BoxAnswer& answer, DWORD ti
   const Followed f = Follow(
       copy.processId, &listener, answer,
       [&] {
+        if (meanwhile) meanwhile();
         const auto lines = Lines();
         int seen = 0;
         for (size_t i = 0; i < lines.size(); ++i) {

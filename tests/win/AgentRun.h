@@ -39,7 +39,8 @@ class UpdateSite {
   std::string Url() const { return server_->Url(""); }
   void Set(const std::string& name, const std::string& body);
   void Remove(const std::string& name);
-  // Replies to every request are held back this long before the body (0: none).
+  // Replies to every request come in pieces of 1 KiB with this pause before each piece after the
+  // first (0: no pause).
   void SetPause(std::uint32_t ms);
   // Downloads of "/name" so far (GET requests for the whole file; the client's one-byte warm-up
   // requests do not count).
@@ -122,8 +123,10 @@ class AgentScenario : public ::testing::Test {
   bool Start(const std::string& originalText, const std::string& extraArguments = "");
   // Sends agent command 31 with value and waits for the check's decision; its code, or -1 when
   // no decision came within timeoutMs. Boxes of the copy are answered with answer meanwhile.
+  // meanwhile (when given) runs on every pass of the wait, so a test can act as the user would
+  // while the check runs (end the product, close the window).
   int ForcedCheck(int value = 1, const e2e::BoxAnswer& answer = e2e::Press("OK"),
-                  DWORD timeoutMs = 30000);
+                  DWORD timeoutMs = 30000, const std::function<void()>& meanwhile = nullptr);
   // The copy's trace lines (without its process id).
   std::vector<std::string> Lines() const { return capture.LinesOf(copy.processId); }
   int Count(const std::string& line) const;
@@ -132,6 +135,7 @@ class AgentScenario : public ::testing::Test {
     return SendMessageA(copy.window, 1125, command, value);
   }
 
+  std::string token = kToken;  // the product's build token
   wintest::TraceCapture capture;
   UpdateSite site;
   std::unique_ptr<InstalledAgent> agent;
