@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "agent/InformSplit.h"
 #include "DamagedInstaller.h"
 #include "payload/BuildRandom.h"
 #include "payload/ByteSource.h"
@@ -13,14 +14,11 @@
 #include "payload/PayloadFormat.h"
 #include "payload/StubImage.h"
 #include "payload/TGFileInfo.h"
-#include "payload/Token.h"
 #include "payload/TrailerReader.h"
 #include "tarvo-pack/Cli.h"
 #include "tarvo-pack/HostFiles.h"
 #include "tarvo-pack/Signer.h"
 #include "TempDir.h"
-#include "util/Scramble.h"
-#include "util/Text.h"
 
 namespace {
 
@@ -349,16 +347,6 @@ TEST_F(TarvoPack, UpdateAgent) {
 
 TEST_F(TarvoPack, InformNotices) {
   ASSERT_EQ(Build(), 0) << Err();
-  // The agent's split: fields closed by "|", the notice is everything after the fourth.
-  auto split = [](const std::string& text, std::string& token) {
-    std::string rest = text;
-    for (int field = 1; field <= 4; ++field) {
-      const std::string value = TextBefore(rest, "|", "");
-      if (field == 2) token = payload::DescrambleToken(value);
-      rest = TextAfter(rest, "|", "");
-    }
-    return rest;
-  };
   const std::string notice = "Line one|Line two <B>bold</B>";
   for (const char* source : {"--from", "--project", "--token"}) {
     const std::string value = std::string(source) == "--from"      ? Setup()
@@ -369,12 +357,11 @@ TEST_F(TarvoPack, InformNotices) {
                                        "--text", notice};
       if (scrambled) args.push_back("--scrambled");
       ASSERT_EQ(Run(args), 0) << source << "\n" << Err();
-      std::string text = ReadAll(dir_.File("n.inform"));
+      const std::string text = ReadAll(dir_.File("n.inform"));
       EXPECT_EQ(text.rfind("Scrambled=01", 0) == 0, scrambled) << source;
-      text = Scramble(text, false, false);
-      std::string token;
-      EXPECT_EQ(split(text, token), notice) << source << (scrambled ? ", scrambled" : "");
-      EXPECT_EQ(token, "ACME-WIDGET-1") << source << (scrambled ? ", scrambled" : "");
+      const agent::InformText read = agent::SplitInform(text);
+      EXPECT_EQ(read.notice, notice) << source << (scrambled ? ", scrambled" : "");
+      EXPECT_EQ(read.token, "ACME-WIDGET-1") << source << (scrambled ? ", scrambled" : "");
     }
   }
   dir_.Write("notoken.ini", "[Installer]\nStub=stub.exe\n");

@@ -5,7 +5,6 @@
 #include <windows.h>
 #include <richedit.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "ui/KMsgBoxLayout.h"
 #include "ui/KMsgBoxOptions.h"
 #include "ui/MsgMarkup.h"
+#include "ui/win/RichEditLibrary.h"
 #include "util/KDebug.h"
 #include "util/MessagePump.h"
 #include "util/win/WinHandles.h"
@@ -22,8 +22,6 @@
 namespace {
 
 constexpr const char* kClassName = "KMsgBox";
-constexpr const char* kRichEditLibrary = "RICHED32.DLL";
-constexpr const char* kRichEditClass = "RICHEDIT";
 constexpr DWORD kTextStyle = 0x50001804;    // child, visible, multi-line, read-only, want-return
 constexpr COLORREF kBandColour = 0x984E00;  // RGB(0, 78, 152)
 
@@ -44,15 +42,6 @@ struct OpenBox {
   win::UniqueGdiObject font;
 };
 
-// Loaded by the first box and kept until the program ends.
-win::UniqueModule richEditLibrary;
-
-void LoadRichEditOnce() {
-  if (richEditLibrary) return;
-  HMODULE library = LoadLibraryA(kRichEditLibrary);
-  if (reinterpret_cast<std::uintptr_t>(library) > 32) richEditLibrary.reset(library);
-}
-
 OpenBox* BoxOf(HWND wnd) {
   return reinterpret_cast<OpenBox*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
 }
@@ -68,27 +57,13 @@ HFONT MakeBoxFont() {
 
 // ---- Painting -------------------------------------------------------------------------------
 
-class PaintScope {
- public:
-  explicit PaintScope(HWND wnd) : wnd_(wnd), dc_(BeginPaint(wnd, &ps_)) {}
-  PaintScope(const PaintScope&) = delete;
-  PaintScope& operator=(const PaintScope&) = delete;
-  ~PaintScope() { EndPaint(wnd_, &ps_); }
-  HDC dc() const { return dc_; }
-
- private:
-  HWND wnd_;
-  PAINTSTRUCT ps_{};
-  HDC dc_;
-};
-
 void FillColour(HDC dc, RECT area, COLORREF colour) {
   const win::UniqueGdiObject brush(CreateSolidBrush(colour));
   if (brush) FillRect(dc, &area, static_cast<HBRUSH>(brush.get()));
 }
 
 void PaintBox(HWND wnd, const OpenBox* b) {
-  PaintScope paint(wnd);
+  const win::PaintScope paint(wnd);
   RECT client{};
   GetClientRect(wnd, &client);
   const int cw = client.right, ch = client.bottom;

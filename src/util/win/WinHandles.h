@@ -83,6 +83,21 @@ class UniqueWindowDC {
   HDC dc_;
 };
 
+// The painting of a window's invalid area: BeginPaint now, EndPaint at the end.
+class PaintScope {
+ public:
+  explicit PaintScope(HWND wnd) : wnd_(wnd), dc_(::BeginPaint(wnd, &ps_)) {}
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+  ~PaintScope() { ::EndPaint(wnd_, &ps_); }
+  HDC dc() const { return dc_; }
+
+ private:
+  HWND wnd_;
+  PAINTSTRUCT ps_{};
+  HDC dc_;
+};
+
 // An object selected into a device context for a while; the previous one goes back at the end.
 class ScopedSelect {
  public:
