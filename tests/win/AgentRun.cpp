@@ -18,8 +18,14 @@ UpdateSite::UpdateSite() {
     std::lock_guard<std::mutex> hold(lock_);
     const auto it = files_.find(r.target.substr(r.target.empty() ? 0 : 1));
     reply.pauseMs = pauseMs_;
-    reply.piece = pauseMs_ != 0 ? 1024 : reply.piece;
-    if (it != files_.end()) {
+    reply.piece = pauseMs_ != 0 ? 4096 : reply.piece;
+    if (it != files_.end() && r.Header("Range") == "bytes=0-0" && !it->second.empty()) {
+      // The client's warm-up asks for the first byte only.
+      reply.status = 206;
+      reply.reason = "Partial Content";
+      reply.body = it->second.substr(0, 1);
+      reply.headers = {{"Content-Range", "bytes 0-0/" + std::to_string(it->second.size())}};
+    } else if (it != files_.end()) {
       reply.body = r.method == "HEAD" ? "" : it->second;
       if (r.method == "HEAD") reply.declaredLength = static_cast<std::int64_t>(it->second.size());
     } else {

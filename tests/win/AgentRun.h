@@ -31,7 +31,8 @@ inline constexpr char kInfoName[] = "Product.info";
 inline constexpr char kOriginalName[] = "Product.original";
 inline constexpr char kToken[] = "PRODUCT-TOKEN-1";
 
-// The vendor's server: files served from memory by name; anything else gets a 404 page.
+// The vendor's server: files served from memory by name (the first byte alone for the client's
+// one-byte range request); anything else gets a 404 page.
 class UpdateSite {
  public:
   UpdateSite();
@@ -39,7 +40,7 @@ class UpdateSite {
   std::string Url() const { return server_->Url(""); }
   void Set(const std::string& name, const std::string& body);
   void Remove(const std::string& name);
-  // Replies to every request come in pieces of 1 KiB with this pause before each piece after the
+  // Replies to every request come in pieces of 4 KiB with this pause before each piece after the
   // first (0: no pause).
   void SetPause(std::uint32_t ms);
   // Downloads of "/name" so far (GET requests for the whole file; the client's one-byte warm-up

@@ -247,12 +247,18 @@ TEST_F(AgentUpdate, FailuresLeaveTheVersionAndTellTheUser) {
   site.Set(kSetupName, setup);
   site.Set(agenttest::kInfoName, Release("33", {"RequestConfirmationBeforeDownload=1"}));
   bool closed = false;
+  int getsAtOffer = -1;
   const auto answer = [&](const boxdriver::BoxContents& box) {
-    if (Contains(box.text, "Download Product 101?")) site.SetPause(50);
+    if (Contains(box.text, "Download Product 101?")) {
+      site.SetPause(50);
+      getsAtOffer = site.Gets(kSetupName);
+    }
     return e2e::Press("Yes")(box);
   };
+  // Closed once the download itself has begun (a close in the half second before it is
+  // forgotten, as the download clears the abort flag when it starts).
   const auto meanwhile = [&] {
-    if (!closed && Command(7) == 2 && site.Gets(kSetupName) > 0) {
+    if (!closed && getsAtOffer >= 0 && site.Gets(kSetupName) > getsAtOffer && Command(7) == 2) {
       PostMessageA(copy.window, WM_CLOSE, 0, 0);
       closed = true;
     }

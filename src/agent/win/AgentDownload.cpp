@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "agent/AgentSteps.h"
+#include "agent/InformSplit.h"
 #include "agent/AgentUpdateRules.h"
 #include "agent/win/AgentControl.h"
 #include "agent/win/AgentWindow.h"
@@ -28,6 +29,8 @@ namespace {
 // An INFO file read from a folder is read only up to this size (as the HTTP client's memory
 // downloads are bounded too).
 constexpr std::int64_t kInfoReadLimit = 32 << 20;
+// A notice is a short text: a larger file is not read (and so matches no token).
+constexpr std::int64_t kInformReadLimit = 1 << 20;
 
 const char* StatusKey(DownloadKind kind) {
   switch (kind) {
@@ -96,12 +99,18 @@ bool AcceptFetchedFile(const std::string& local, const std::string& source, Down
 
 }  // namespace
 
+std::string ReadInformFile(const std::string& path) {
+  return FileSizeByName(path) <= kInformReadLimit ? ReadFileBytes(path, kInformReadLimit, 0) : "";
+}
+
 bool TokenMatches(const std::string& path, DownloadKind kind) {
+  if (!FileExists(path)) return false;
   if (kind == DownloadKind::kUpdate) {
-    if (!FileExists(path)) return false;
     const TGFileInfo other(path);
     return other.GetBuildToken(true) == FileInfo().GetBuildToken(true);
   }
+  if (kind == DownloadKind::kInform)
+    return SplitInform(ReadInformFile(path)).token == FileInfo().GetBuildToken(true);
   return false;
 }
 

@@ -16,6 +16,8 @@ enum class DownloadKind : int { kInfo = 1, kUpdate = 2, kInform = 3 };
 // fetched, the reason is logged, and the result is false.
 bool DownloadFileAU(const AgentWindow& window, const std::string& location,
                     const std::string& name, DownloadKind kind, std::string& error);
+// The notice file's text; empty when it is missing or larger than a notice may be (1 MiB).
+std::string ReadInformFile(const std::string& path);
 // Whether the file at path carries the agent's own build token (kinds kUpdate and kInform).
 bool TokenMatches(const std::string& path, DownloadKind kind);
 // The INFO fetch of agent command 32: fetched and written, nothing decided or recorded.

@@ -186,8 +186,5 @@ std::string ProductPath() {
   return ExpandPathMacros(Trim(InfoNow().runningProcess));
 }
 
-void PerformAutoInform(const AgentWindow&) {
-  TracePid() << " ==== PerformAutoInform-1 ====" << EndLine;
-}
 
 }  // namespace agent
