@@ -61,8 +61,12 @@ target_compile_options(win_tests PRIVATE ${TARVO_WARNINGS})
 target_include_directories(win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/win)
 target_link_libraries(win_tests PRIVATE tarvo_pack_lib tarvo_core gtest gtest_main version comctl32 shell32 userenv)
 add_dependencies(win_tests tarvostub tarvo-trace)
-add_test(NAME win_tests COMMAND win_tests --gtest_brief=1)
-set_tests_properties(win_tests PROPERTIES TIMEOUT 900)
+# The update agent's scenarios run in a process of their own: after the other suites, sockets
+# made by the test server in the same process are refused as "not a socket" under Wine (seen only
+# after the whole run before them, never with any part of it), and the scenarios need the server.
+add_test(NAME win_tests COMMAND win_tests --gtest_brief=1 --gtest_filter=-Agent*)
+add_test(NAME win_agent_tests COMMAND win_tests --gtest_brief=1 --gtest_filter=Agent*)
+set_tests_properties(win_tests win_agent_tests PROPERTIES TIMEOUT 900)
 
 # Helper programs the Wine tests start (engine stand-in, listeners, ...): one .exe per file.
 file(GLOB TARVO_FIXTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fixtures/*.cpp)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures (docs/*.png): the stub's main window with its progress display, the
-# free-space question in the message box and an update agent's notice window, as the
-# screenshot_scene fixture shows them under Wine on a private Xvfb display. Not part of
+# free-space question in the message box, an update agent's check question and its notice window,
+# as the screenshot_scene fixture shows them under Wine on a private Xvfb display. Not part of
 # `make test`; installs ImageMagick when missing.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +15,7 @@ inner() {
   export TARVO_SHOT_DIR="Z:${work//\//\\}"
   bash "$here/scripts/wine-run.sh" "$here/build/win/screenshot_scene.exe" &
   local scene=$!
-  for name in progress question notice; do
+  for name in progress question check notice; do
     for _ in $(seq 600); do [ -f "$work/$name.ready" ] && break; sleep 0.1; done
     if [ ! -f "$work/$name.ready" ]; then
       echo "screenshots: the $name window did not come" >&2

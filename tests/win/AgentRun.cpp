@@ -142,6 +142,12 @@ Followed Follow(DWORD processId, wintest::Listener* listener, const e2e::BoxAnsw
   return followed;
 }
 
+int CountStarting(const std::vector<std::string>& lines, const std::string& prefix) {
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.rfind(prefix, 0) == 0;
+  }));
+}
+
 DWORD RunPlainAgent(const InstalledAgent& agent, const std::string& arguments) {
   wintest::StubProcess plain("\"" + agent.Agent() + "\"" + arguments);
   return plain.WaitExit(30000);
@@ -182,10 +188,7 @@ int AgentScenario::Count(const std::string& line) const {
 }
 
 int AgentScenario::CountStarting(const std::string& prefix) const {
-  const auto lines = Lines();
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-    return l.rfind(prefix, 0) == 0;
-  }));
+  return agenttest::CountStarting(Lines(), prefix);
 }
 
 int AgentScenario::ForcedCheck(int value, const e2e::BoxAnswer& answer, DWORD timeoutMs,

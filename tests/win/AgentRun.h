@@ -103,6 +103,9 @@ struct Followed {
 Followed Follow(DWORD processId, wintest::Listener* listener, const e2e::BoxAnswer& answer,
                 const std::function<bool()>& done, DWORD timeoutMs);
 
+// How many of the lines start with prefix.
+int CountStarting(const std::vector<std::string>& lines, const std::string& prefix);
+
 // Starts the plain agent with the arguments and waits for its end (it never has a window).
 DWORD RunPlainAgent(const InstalledAgent& agent, const std::string& arguments);
 

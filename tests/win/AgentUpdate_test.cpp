@@ -129,10 +129,7 @@ namespace {
 
 // The installer ran in this copy's run: the engine's start lines so far.
 int EngineStarts(const std::vector<std::string>& lines) {
-  int n = 0;
-  for (const std::string& line : lines)
-    if (line.rfind(" ==== WinExec(Engine.exe) >>", 0) == 0) ++n;
-  return n;
+  return agenttest::CountStarting(lines, " ==== WinExec(Engine.exe) >>");
 }
 
 TEST_F(AgentUpdate, EachShutDownMethod) {

@@ -298,10 +298,7 @@ TEST(AgentTestMode, TodayTakesTheFolderAndTheShortIntervalYesterdayLeavesItOff) 
     const agenttest::WorkingCopy copy = agenttest::WaitForWorkingCopy(20000);
     ASSERT_NE(copy.window, nullptr);
     const auto count = [&](const std::string& prefix) {
-      int n = 0;
-      for (const std::string& line : capture.LinesOf(copy.processId))
-        if (line.rfind(prefix, 0) == 0) ++n;
-      return n;
+      return agenttest::CountStarting(capture.LinesOf(copy.processId), prefix);
     };
     const agenttest::Followed f = agenttest::Follow(
         copy.processId, nullptr, e2e::Press("Yes"),
@@ -341,10 +338,7 @@ TEST(AgentSchedule, UnwritableOriginalFileStillWaitsAFullInterval) {
   const agenttest::WorkingCopy copy = agenttest::WaitForWorkingCopy(20000);
   ASSERT_NE(copy.window, nullptr);
   const auto count = [&](const std::string& prefix) {
-    int n = 0;
-    for (const std::string& line : capture.LinesOf(copy.processId))
-      if (line.rfind(prefix, 0) == 0) ++n;
-    return n;
+    return agenttest::CountStarting(capture.LinesOf(copy.processId), prefix);
   };
   EXPECT_TRUE(wintest::WaitUntil([&] { return count(" AutoUpdateTimerCount=") >= 11; }, 30000));
   EXPECT_EQ(count(" Fire  "), 1) << "one check, then a full interval";
