@@ -58,7 +58,9 @@ inline std::size_t Find(const std::string& text, const std::string& needle, std:
                                              : static_cast<std::size_t>(at - text.begin());
 }
 
-// Every occurrence, from the left and without overlaps, replaced once.
+// Every occurrence, from the left and without overlaps, replaced once. With a non-empty
+// replacement this is the system's replace-all; a deletion there may join a new match, which this
+// leaves.
 inline std::string ReplaceEvery(const std::string& text, const std::string& from,
                                 const std::string& to, bool ignoreCase) {
   std::string out;

@@ -30,7 +30,10 @@ std::vector<BoldRange> ReferenceBold(std::string& text) {
     if (q <= 0xFFFF)
       ranges.push_back({static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(q)});
   }
-  text = fuzz::ReplaceEvery(text, "</B>", "", true);
+  // Removing a tag may join the text around it into a new one: "</b</b>>" loses both.
+  for (std::size_t at = fuzz::Find(text, "</B>", 0, true); at != std::string::npos;
+       at = fuzz::Find(text, "</B>", 0, true))
+    text.erase(at, 4);
   return ranges;
 }
 
