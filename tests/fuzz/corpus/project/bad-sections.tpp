@@ -1,0 +1,5 @@
+[Installer]
+Stub = s
+[Bogus]
+x=1
+[installer]
