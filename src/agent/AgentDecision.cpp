@@ -1,5 +1,7 @@
 #include "agent/AgentDecision.h"
 
+#include "agent/AgentSettings.h"
+
 #include "agent/AgentSchedule.h"
 #include "agent/AgentSettings.h"
 #include "util/KSUB.h"
@@ -83,6 +85,18 @@ AUDecision GetOkToPerformAU(const DecisionInput& input, std::int64_t expectedSiz
     if (SizeTestPasses(expectedSize, actual)) code = kAUOk;
   }
   return {code == kAUOk, code, AUReasonText(code)};
+}
+
+DecisionInput DecisionInputFrom(const OriginalSettings& original, const InfoSettings& info) {
+  DecisionInput in;
+  in.versionOriginal = original.versionOriginalRead;
+  in.originalStamp = original.stamp;
+  in.reAskSecondsInterval = original.reAskSecondsInterval;
+  in.reAskSecondsLast = original.reAskSecondsLast;
+  in.versionNew = info.versionNewRead;
+  in.infoStamp = info.stamp;
+  in.validVersions = info.validVersions;
+  return in;
 }
 
 }  // namespace agent

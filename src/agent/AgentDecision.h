@@ -64,6 +64,12 @@ bool VersionTestPasses(std::int64_t versionNew, std::int64_t versionOriginal);
 // entries, written exactly (no blanks).
 bool ValidVersionsTestPasses(const std::string& validVersions, std::int64_t versionOriginal);
 
+struct OriginalSettings;
+struct InfoSettings;
+// The files' values of the decision as read (versions and stamps before their cut to 32 bits);
+// whether the INFO file was fetched, the time and the check mode are the caller's to set.
+DecisionInput DecisionInputFrom(const OriginalSettings& original, const InfoSettings& info);
+
 // The code reached by the tests before the size test: 0 to 5.
 int CodeBeforeSizeTest(const DecisionInput& input);
 

@@ -141,19 +141,12 @@ void CheckSchedule(const agent::OriginalSettings& o, const TextIni& ini) {
 
 void CheckDecision(const agent::OriginalSettings& o, const agent::InfoSettings& i,
                    const TextIni& ini) {
-  agent::DecisionInput in;
+  agent::DecisionInput in = agent::DecisionInputFrom(o, i);
   in.infoFetched = true;
   in.now = agent::ReadInteger(ini, "fuzz", {"Fuzz", "Now", agent::SettingKind::kInteger, "0"});
   in.checkMode = static_cast<int>(
       agent::ReadInteger(ini, "fuzz", {"Fuzz", "CheckMode", agent::SettingKind::kInteger, "0"}) &
       3);
-  in.versionOriginal = o.versionOriginalRead;
-  in.originalStamp = o.stamp;
-  in.reAskSecondsInterval = o.reAskSecondsInterval;
-  in.reAskSecondsLast = o.reAskSecondsLast;
-  in.versionNew = i.versionNewRead;
-  in.infoStamp = i.stamp;
-  in.validVersions = i.validVersions;
   const agent::SizeTarget target = agent::SizeTestTarget(
       i.autoInform, i.sizeOfUpdateFile, i.nameOfUpdateFile, i.sizeOfInformFile, i.nameOfInformFile);
   fuzz::Require(target.expected == (i.autoInform == 1 ? i.sizeOfInformFile : i.sizeOfUpdateFile),

@@ -28,19 +28,10 @@ constexpr char kTestModeNote[] =
     "<P><P><T><B>PLEASE NOTE</B> - You are now running in <B>Test Mode</B>!";
 
 DecisionInput DecisionInputNow(bool fetched, std::int64_t now) {
-  const OriginalSettings o = OriginalNow();
-  const InfoSettings i = InfoNow();
-  DecisionInput in;
+  DecisionInput in = DecisionInputFrom(OriginalNow(), InfoNow());
   in.infoFetched = fetched;
   in.now = now;
   in.checkMode = State().checkMode;
-  in.versionOriginal = o.versionOriginalRead;
-  in.originalStamp = o.stamp;
-  in.reAskSecondsInterval = o.reAskSecondsInterval;
-  in.reAskSecondsLast = o.reAskSecondsLast;
-  in.versionNew = i.versionNewRead;
-  in.infoStamp = i.stamp;
-  in.validVersions = i.validVersions;
   return in;
 }
 
