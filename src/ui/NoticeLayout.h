@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/KMsgBoxLayout.h"
+
 namespace notice {
 
 constexpr std::uint32_t kWindowStyle = 0x10CC0000;  // visible, caption, window menu, sizing border
@@ -19,13 +21,7 @@ constexpr int kTextLeft = 3;
 constexpr int kTextFontHeight = 15;  // a cell height in pixels
 constexpr const char* kTextFace = "Verdana";
 
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  bool operator==(const Rect&) const = default;
-};
+using Rect = msgbox::Rect;
 
 struct Layout {
   Rect text;

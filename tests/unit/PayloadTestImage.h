@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -31,6 +32,16 @@ inline std::string MakeStub(size_t size = 1024) {
   stub[payload::kPeSignatureOffset] = 'P';
   stub[payload::kPeSignatureOffset + 1] = 'E';
   for (size_t i = payload::kRealEndHighOffset; i < payload::kRealEndLowOffset + 4; ++i) stub[i] = 0;
+  return stub;
+}
+
+// A stub as the real one looks to the builder: "MZ", zeros from 0x40 to 0xFF, "PE\0\0" at 0x100.
+inline std::string BuilderStub(size_t size = 2048) {
+  std::string stub(size, '\xCC');
+  stub[0] = 'M';
+  stub[1] = 'Z';
+  std::fill(stub.begin() + 0x40, stub.begin() + 0x100, '\0');
+  stub.replace(0x100, 4, std::string("PE\0\0", 4));
   return stub;
 }
 

@@ -26,16 +26,6 @@ namespace {
 using namespace payload;
 using payload_test::TempDir;
 
-// A stub as the real one looks to the builder: "MZ", zeros from 0x40 to 0xFF, "PE\0\0" at 0x100.
-std::string FakeStub(size_t size = 2048) {
-  std::string stub(size, '\xCC');
-  stub[0] = 'M';
-  stub[1] = 'Z';
-  std::fill(stub.begin() + 0x40, stub.begin() + 0x100, '\0');
-  stub.replace(0x100, 4, std::string("PE\0\0", 4));
-  return stub;
-}
-
 std::string ReadAll(const std::string& path) {
   const FileSource file(path);
   std::string bytes(static_cast<size_t>(file.Size()), '\0');
@@ -337,22 +327,22 @@ TEST(PayloadWriter, StubChecks) {
     std::string stub;
     bool accepted;
   };
-  std::string noMz = FakeStub();
+  std::string noMz = payload_test::BuilderStub();
   noMz[0] = 'X';
-  std::string peElsewhere = FakeStub();
+  std::string peElsewhere = payload_test::BuilderStub();
   peElsewhere.replace(0x100, 4, std::string(4, '\0'));
   peElsewhere.replace(0x80, 4, std::string("PE\0\0", 4));
-  std::string buildBytesSet = FakeStub();
+  std::string buildBytesSet = payload_test::BuilderStub();
   buildBytesSet[0x90] = 1;
-  std::string realEndSet = FakeStub();
+  std::string realEndSet = payload_test::BuilderStub();
   realEndSet[0xFC] = 1;
   const Case cases[] = {
-      {"the real stub's layout", FakeStub(), true},
+      {"the real stub's layout", payload_test::BuilderStub(), true},
       {"no MZ", noMz, false},
       {"PE signature not at 0x100", peElsewhere, false},
       {"per-build bytes not zero", buildBytesSet, false},
       {"real end already set (an installer)", realEndSet, false},
-      {"too short", FakeStub().substr(0, 0x102), false},
+      {"too short", payload_test::BuilderStub().substr(0, 0x102), false},
   };
   for (const Case& c : cases) EXPECT_EQ(CheckStubImage(c.stub).empty(), c.accepted) << c.name;
 }
@@ -361,7 +351,7 @@ class WrittenFile : public ::testing::Test {
  protected:
   ContainerPlan SamplePlan() {
     ContainerPlan plan;
-    plan.stub = FakeStub();
+    plan.stub = payload_test::BuilderStub();
     std::string error;
     plan.blocks = {
         BuildLanguageBlock({{"English", {{"s1", "Unpacking"}}}}, error),

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "ProfileIni.h"
+#include "PayloadTestImage.h"
 #include "TempDir.h"
 #include "agent/AgentDecision.h"
 #include "agent/AgentSettings.h"
@@ -23,12 +24,7 @@ using payload_test::TempDir;
 class TarvoPackRelease : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string stub(3000, '\xCC');
-    stub[0] = 'M';
-    stub[1] = 'Z';
-    std::fill(stub.begin() + 0x40, stub.begin() + 0x100, '\0');
-    stub.replace(0x100, 4, std::string("PE\0\0", 4));
-    dir_.Write("stub.exe", stub);
+    dir_.Write("stub.exe", payload_test::BuilderStub(3000));
     payload::BuildRandom random(3);
     dir_.Write("Engine.exe", random.Bytes(4000));
     dir_.Write("Widget.exe", random.Bytes(6000));
@@ -200,11 +196,11 @@ TEST_F(TarvoPackRelease, RefusesAndWritesNothing) {
       {"named like the agent",
        ok,
        {"--installer", dir_.File("named/WidgetAgent.exe")},
-       "like the agent's program"},
+       "the name of the agent in the agent's folder"},
       {"named like the working copy",
        ok,
        {"--installer", dir_.File("named/x_widgetagent.exe")},
-       "like the agent's program"},
+       "the name of the agent's working copy"},
       {"not an agent", ok, {"--agent", Setup()}, "is not an update agent"},
   };
   for (const Case& c : cases) {

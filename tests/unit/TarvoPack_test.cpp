@@ -18,6 +18,7 @@
 #include "tarvo-pack/Cli.h"
 #include "tarvo-pack/HostFiles.h"
 #include "tarvo-pack/Signer.h"
+#include "PayloadTestImage.h"
 #include "TempDir.h"
 
 namespace {
@@ -49,12 +50,7 @@ payload::Trailer TrailerOf(const std::string& path) {
 class TarvoPack : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string stub(3000, '\xCC');
-    stub[0] = 'M';
-    stub[1] = 'Z';
-    std::fill(stub.begin() + 0x40, stub.begin() + 0x100, '\0');
-    stub.replace(0x100, 4, std::string("PE\0\0", 4));
-    Input("stub.exe", stub);
+    Input("stub.exe", payload_test::BuilderStub(3000));
     payload::BuildRandom random(11);
     Input("Engine.exe", random.Bytes(5000) + std::string(7000, 'E'));
     Input("setup/project.ini", "[Setup]\nName=Widget\n");

@@ -83,13 +83,20 @@ InstalledAgent::InstalledAgent(const std::string& server, const std::string& ori
   scratch_.Put(kOriginalName, text);
 }
 
-InstalledAgent::~InstalledAgent() {
-  for (const std::string& program : {Copy(), Agent()}) {
-    for (int i = 0; i < 5 && IsProcessRunning(program); ++i) {
-      TerminateProcessByName(program, true);
-      WaitForProcessEnd(program, 5000);
-    }
+namespace {
+
+// Ends every process of the program file, each waited for (bounded).
+void EndEvery(const std::string& program) {
+  for (int i = 0; i < 5 && IsProcessRunning(program); ++i) {
+    TerminateProcessByName(program, true);
+    WaitForProcessEnd(program, 5000);
   }
+}
+
+}  // namespace
+
+InstalledAgent::~InstalledAgent() {
+  for (const std::string& program : {Copy(), Agent()}) EndEvery(program);
 }
 
 std::string InstalledAgent::OriginalValue(const std::string& section,
@@ -153,9 +160,6 @@ DWORD RunPlainAgent(const InstalledAgent& agent, const std::string& arguments) {
   return plain.WaitExit(30000);
 }
 
-}  // namespace agenttest
-
-namespace agenttest {
 
 std::string StandardOriginal(const std::string& moreTexts) {
   return "[OriginalSetup]\r\nVersionOriginal=100\r\nProbeSecondsInterval=-1\r\nProgramName=Product\r\n"
@@ -220,9 +224,6 @@ int AgentScenario::ForcedCheck(int value, const e2e::BoxAnswer& answer, DWORD ti
   return f.done ? code : -1;
 }
 
-}  // namespace agenttest
-
-namespace agenttest {
 
 std::string BuildRelease(const std::string& path, const std::string& token,
                          const std::string& engineArgs) {
@@ -256,15 +257,9 @@ Product::Product(const std::string& at, const std::string& logFile, const std::s
   started = wintest::WaitUntil([&] { return FindMainWindow(path, true, false) != nullptr; }, 20000);
 }
 
-}  // namespace agenttest
-
-namespace agenttest {
 
 Product::~Product() {
-  for (int i = 0; i < 5 && IsProcessRunning(path); ++i) {
-    TerminateProcessByName(path, true);
-    WaitForProcessEnd(path, 5000);
-  }
+  EndEvery(path);
 }
 
 std::string Product::Log() const {

@@ -109,9 +109,6 @@ int CountStarting(const std::vector<std::string>& lines, const std::string& pref
 // Starts the plain agent with the arguments and waits for its end (it never has a window).
 DWORD RunPlainAgent(const InstalledAgent& agent, const std::string& arguments);
 
-}  // namespace agenttest
-
-namespace agenttest {
 
 // The ORIGINAL file of most scenarios: version 100, no automatic checks, the boxes' texts (more
 // "sN=..." lines of section "AutoUpdate" may be added).
@@ -148,9 +145,6 @@ class AgentScenario : public ::testing::Test {
   std::vector<boxdriver::BoxContents> boxes;  // every box the copy showed
 };
 
-}  // namespace agenttest
-
-namespace agenttest {
 
 // A release installer of the product built with tarvo-pack: the engine stand-in as its engine
 // with engineArgs, the given build token. Empty error on success.

@@ -186,11 +186,7 @@ std::string HttpRequest::Header(const std::string& name) const {
 
 HttpTestServer::HttpTestServer(HttpHandler handler)
     : handler_(std::move(handler)), sockets_(std::make_unique<Sockets>()) {
-  // Every server takes one more reference on Winsock and never gives it back: a library of the
-  // process that cleans up once too often can then never take the sockets of a later server.
   const Winsock& ws = Ws();
-  WSADATA data{};
-  if (ws.ok) ws.startup(MAKEWORD(2, 2), &data);
   sockets_->listener = BoundSocket(port_, true);
   if (sockets_->listener != INVALID_SOCKET) {
     acceptor_ = std::thread([this] { AcceptLoop(); });

@@ -1,7 +1,7 @@
 // Cli, release side: the publish subcommand, which writes the INFO file that offers a built
 // installer to the product's update agents (see Cli.h).
-#include "agent/AgentNames.h"
 #include "agent/AgentSettings.h"
+#include "agent/AgentUpdateRules.h"
 #include "payload/PayloadFormat.h"
 #include "payload/TGFileInfo.h"
 #include "tarvo-pack/Cli.h"
@@ -118,19 +118,14 @@ bool TokenMatches(const std::string& installer, const std::string& token, const 
   return false;
 }
 
-// The installer is fetched into the agent's folder: it must not take the name of the agent, its
-// working copy or its settings files.
+// The installer is fetched into the agent's folder: the agent refuses a name that would land on
+// one of its own files, and so does publish, by the agent's own rule.
 bool NameIsFree(const std::string& name, const AgentFacts& agent, std::string& error) {
-  std::string own;
-  if (agent::IsPlainAgentName(true, name, agent.agentName) ||
-      agent::IsWorkingCopyName(true, name, agent.agentName))
-    own = "the agent's program";
-  else if (!agent.infoName.empty() && SameName(name, agent.infoName))
-    own = "the INFO file";
-  else if (!agent.originalName.empty() && SameName(name, agent.originalName))
-    own = "the ORIGINAL file";
-  if (own.empty()) return true;
-  error = "the installer is named " + name + " like " + own +
+  const std::string refused = agent::RefusedFileName(
+      name, agent::OwnFileNames{agent.agentName, "", agent.infoName, agent.originalName, ""},
+      false);
+  if (refused.empty()) return true;
+  error = "the installer is named " + name + ", " + refused +
           " in the agent's folder, where the agent fetches it to: rename the installer";
   return false;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "tarvo-pack/Project.h"
+#include "util/Text.h"
 
 namespace tarvopack {
 
@@ -67,12 +68,8 @@ std::string KnownKeys() {
   return list;
 }
 
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-  return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
-}
-
 bool IsWebAddress(const std::string& location) {
-  return StartsWithNoCase(location, "http://") || StartsWithNoCase(location, "https://");
+  return StartsWith("http://", location, true) || StartsWith("https://", location, true);
 }
 
 // Empty when the system's INI reader gives value back unchanged: it drops the blanks around a
@@ -93,7 +90,7 @@ std::string CheckIniValue(const std::string& value) {
 
 // An http(s) address names a server; a folder is taken as it is.
 std::string CheckLocation(const std::string& location) {
-  if (StartsWithNoCase(location, "http:") || StartsWithNoCase(location, "https:")) {
+  if (StartsWith("http:", location, true) || StartsWith("https:", location, true)) {
     const size_t slashes = location.find("://");
     if (slashes == std::string::npos || slashes + 3 == location.size()) return "names no server";
   }

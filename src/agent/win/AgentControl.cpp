@@ -11,6 +11,7 @@
 #include "util/AgentLog.h"
 #include "util/Dates.h"
 #include "util/KDebug.h"
+#include "util/PathText.h"
 #include "util/ProcessFacts.h"
 #include "util/RegistryText.h"
 #include "util/win/Registry.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr char kTestModeKey[] = "HKEY_CURRENT_USER\\Software\\Velmora\\Tarvo\\AutoUpdate";
 
-int CharsetOf(std::int64_t value) {
+int Int32Of(std::int64_t value) {
   return static_cast<int>(Low32(value));
 }
 
@@ -58,9 +59,18 @@ bool InfoSwitch(int position) {
   return ReadOverridableSwitch(Ini(), Files().info, State().transient, position);
 }
 
+std::string ProgramFolderFile(const std::string& name) {
+  return JoinPath(FolderPart(ProgramFullPath()), name);
+}
+
 BoxLook BoxLookNow() {
   const OriginalSettings o = OriginalNow();
-  return BoxLook{o.btnText, CharsetOf(o.charSet), o.error, o.confirm, o.attention};
+  return BoxLook{o.btnText, Int32Of(o.charSet), o.error, o.confirm, o.attention};
+}
+
+BoxFont BoxFontNow() {
+  const OriginalSettings o = OriginalNow();
+  return BoxFont{o.fontName, Int32Of(o.fontSize), Int32Of(o.charSet)};
 }
 
 bool InTestMode() {

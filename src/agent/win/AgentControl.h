@@ -23,6 +23,8 @@ InfoSettings InfoNow();
 std::string UpdateText(const std::string& key);
 // An INFO switch with the run's transient override (position of TransientSetting).
 bool InfoSwitch(int position);
+// name (a file name) in the program's folder.
+std::string ProgramFolderFile(const std::string& name);
 
 // The buttons, character set and captions of the ORIGINAL file's section "MsgBox".
 struct BoxLook {
@@ -31,6 +33,13 @@ struct BoxLook {
   std::string error, confirm, attention;
 };
 BoxLook BoxLookNow();
+// The face, point size and character set of the ORIGINAL file's section "MsgBox".
+struct BoxFont {
+  std::string face;
+  int points = 0;
+  int charset = 0;
+};
+BoxFont BoxFontNow();
 
 // The test mode as the last check of the registry left it, and its location.
 bool InTestMode();

@@ -55,26 +55,26 @@ void ShowFolderProgress() {
   ProgressProc(progress::kSet, 0, 0, 0, 0, "");
 }
 
-// The folder source: the INFO file's text, or the file copied whole into local (through a
-// partial file that takes its name only once complete).
-void FetchFromFolder(const std::string& source, DownloadKind kind, const std::string& local,
+// The folder source: the INFO file's text into content, or the file copied whole into local
+// (through a partial file that takes its name only once complete); true when anything came.
+bool FetchFromFolder(const std::string& source, DownloadKind kind, const std::string& local,
                      std::string& content) {
   if (kind == DownloadKind::kInfo) {
     content = ReadFileBytes(source, kInfoReadLimit, 0);
-    return;
+    return !content.empty();
   }
-  if (FileSizeByName(source) <= 0) return;
+  if (FileSizeByName(source) <= 0) return false;
   const std::string part = local + ".part";
   if (CopyFileA(source.c_str(), part.c_str(), FALSE) &&
-      MoveFileExA(part.c_str(), local.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    content = "!";  // fetched: the bytes are in local
-  } else {
-    DeleteFileA(part.c_str());
-  }
+      MoveFileExA(part.c_str(), local.c_str(), MOVEFILE_REPLACE_EXISTING))
+    return true;
+  DeleteFileA(part.c_str());
+  return false;
 }
 
-void ReportFetchError(const std::string& source, std::string& text) {
+void ReportFetchError(const std::string& source) {
   const BoxLook look = BoxLookNow();
+  std::string text;
   if (DownloadAborted()) {
     text = UpdateText("s3");
   } else if ((source.size() > 1 && source[1] == ':') || source.rfind("\\\\", 0) == 0) {
@@ -134,24 +134,21 @@ bool DownloadFileAU(const AgentWindow& window, const std::string& locationIn,
   const bool show = kind == DownloadKind::kUpdate && InfoSwitch(kTransientConfirmDownload) &&
                     State().checkMode != kCheckRunning;
   if (show) ShowWindow(window.mainWindow, SW_SHOW);
-  const OriginalSettings o = OriginalNow();
-  SetProgressCaption(window.captionLabel, UpdateText(StatusKey(kind)), o.fontName,
-                     static_cast<int>(Low32(o.charSet)), static_cast<int>(Low32(o.fontSize)));
+  const BoxFont font = BoxFontNow();
+  SetProgressCaption(window.captionLabel, UpdateText(StatusKey(kind)), font.face, font.charset,
+                     font.points);
 
-  const std::string local =
-      kind == DownloadKind::kInfo ? "" : JoinPath(FolderPart(ProgramFullPath()), name);
+  const std::string local = kind == DownloadKind::kInfo ? "" : ProgramFolderFile(name);
   std::string content;
   std::string why;
   if (FileExists(source)) {
-    FetchFromFolder(source, kind, local, content);
-    if (show && !content.empty()) ShowFolderProgress();
+    if (FetchFromFolder(source, kind, local, content) && show) ShowFolderProgress();
   } else if (!testMode && IsInternetConnected(why)) {
     YieldWait(0, 500);
     source = location + "/" + name;
     SetDownloadAbort(false);
     HWND progressWindow = State().checkMode == kCheckRunning ? window.mainWindow : nullptr;
     HTTP_DownloadFile(progressWindow, source, local, content, &ProgBar(), error);
-    if (kind != DownloadKind::kInfo && error.empty()) content = "!";
     YieldWait(0, 500);
   }
   if (show) ShowWindow(window.mainWindow, SW_HIDE);
@@ -160,16 +157,12 @@ bool DownloadFileAU(const AgentWindow& window, const std::string& locationIn,
   if (kind == DownloadKind::kInfo) {
     if (error.empty() && !content.empty()) CheckHtmlErrorPage("", content, source, error, "");
     const bool result = error.empty() && !content.empty();
-    WriteStringToFile(JoinPath(FolderPart(ProgramFullPath()), name), content, 0,
-                      false);
+    WriteStringToFile(ProgramFolderFile(name), content, 0, false);
     if (!error.empty() && error[0] == '3') error.clear();
     return result;
   }
   if (error.empty()) return AcceptFetchedFile(local, source, kind);
-  if (source.size() > 2 && InfoSwitch(kTransientConfirmDownload)) {
-    std::string text;
-    ReportFetchError(source, text);
-  }
+  if (source.size() > 2 && InfoSwitch(kTransientConfirmDownload)) ReportFetchError(source);
   return false;
 }
 

@@ -11,7 +11,6 @@
 #include "util/AgentLog.h"
 #include "util/KDebug.h"
 #include "util/PathText.h"
-#include "util/ProcessFacts.h"
 
 namespace agent {
 namespace {
@@ -20,22 +19,17 @@ void TraceStep(int n) {
   TracePid() << " ==== PerformAutoInform-" << std::to_string(n) << " ====" << EndLine;
 }
 
-int Int32Of(std::int64_t value) {
-  return static_cast<int>(Low32(value));
-}
-
 // Shows the notice of the fetched file; true when it (or its link) was shown.
 bool ShowNotice(const AgentWindow& window, const InfoSettings& info) {
   TraceStep(3);
   // The file shown is the one that was fetched and checked: its name part in the program folder.
-  const std::string file =
-      JoinPath(FolderPart(ProgramFullPath()), FileNamePart(info.nameOfInformFile));
+  const std::string file = ProgramFolderFile(FileNamePart(info.nameOfInformFile));
   const InformText text = SplitInform(ReadInformFile(file));
-  const OriginalSettings o = OriginalNow();
+  const BoxFont font = BoxFontNow();
   const bool shown = ShowRichTextNotice(
       window.mainWindow, UpdateText("s34"), UpdateText("s35"), text.notice,
-      info.downloadURL_INFORM, Int32Of(info.autoInformW), Int32Of(info.autoInformH), o.fontName,
-      Int32Of(o.fontSize), Int32Of(o.charSet));
+      info.downloadURL_INFORM, static_cast<int>(Low32(info.autoInformW)),
+      static_cast<int>(Low32(info.autoInformH)), font.face, font.points, font.charset);
   if (shown) WriteOriginal(Ini(), Files().original, OriginalWrite::kVersionOriginal, info.versionNew);
   TraceStep(4);
   return shown;

@@ -27,19 +27,11 @@ namespace {
 constexpr char kTestModeNote[] =
     "<P><P><T><B>PLEASE NOTE</B> - You are now running in <B>Test Mode</B>!";
 
-DecisionInput DecisionInputNow(bool fetched, std::int64_t now) {
-  DecisionInput in = DecisionInputFrom(OriginalNow(), InfoNow());
-  in.infoFetched = fetched;
-  in.now = now;
-  in.checkMode = State().checkMode;
-  return in;
-}
-
 // The real size of the file the INFO file announces: in the folder, else over HTTP (outside test
-// mode, when connected); -1 when it cannot be had. Logs the three lines of a failed test.
-std::int64_t ActualSize(const SizeTarget& target, std::string& location) {
-  const InfoSettings i = InfoNow();
-  const std::string base = InTestMode() ? TestModeURL() : i.downloadURL_UPDATE;
+// mode, when connected); -1 when it cannot be had. location: where it was looked for last.
+std::int64_t ActualSize(const SizeTarget& target, const std::string& downloadURL,
+                        std::string& location) {
+  const std::string base = InTestMode() ? TestModeURL() : downloadURL;
   location = SizeTestFileLocation(base, target.name);
   if (FileExists(location)) return FileSizeByName(location);
   std::string why;
@@ -50,12 +42,16 @@ std::int64_t ActualSize(const SizeTarget& target, std::string& location) {
 
 AUDecision Decide(bool fetched, std::int64_t now) {
   const InfoSettings i = InfoNow();
+  DecisionInput in = DecisionInputFrom(OriginalNow(), i);
+  in.infoFetched = fetched;
+  in.now = now;
+  in.checkMode = State().checkMode;
   const SizeTarget target = SizeTestTarget(i.autoInform, i.sizeOfUpdateFile, i.nameOfUpdateFile,
                                            i.sizeOfInformFile, i.nameOfInformFile);
   std::string location;
   std::int64_t actual = -1;
-  const AUDecision d = GetOkToPerformAU(DecisionInputNow(fetched, now), target.expected, [&] {
-    actual = ActualSize(target, location);
+  const AUDecision d = GetOkToPerformAU(in, target.expected, [&] {
+    actual = ActualSize(target, i.downloadURL_UPDATE, location);
     return actual;
   });
   if (d.code == kAUSizeMismatch) {

@@ -19,9 +19,8 @@ class SystemCycleSteps final : public agent::AgentCycleSteps {
 
   void JustDownloadInfoFile() override { agent::JustDownloadInfoFile(window_); }
   void SetBoxFont() override {
-    const agent::OriginalSettings o = agent::OriginalNow();
-    SetMessageBoxFont(o.fontName, static_cast<int>(agent::Low32(o.fontSize)),
-                      static_cast<int>(agent::Low32(o.charSet)));
+    const agent::BoxFont font = agent::BoxFontNow();
+    SetMessageBoxFont(font.face, font.points, font.charset);
   }
   void PostQuit() override { PostQuitMessage(0); }
   void TraceTimerCount(std::int32_t count) override {

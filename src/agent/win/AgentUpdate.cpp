@@ -21,7 +21,6 @@
 #include "util/MessagePump.h"
 #include "util/PathMacros.h"
 #include "util/PathText.h"
-#include "util/ProcessFacts.h"
 #include "util/Text.h"
 #include "util/win/Files.h"
 #include "util/win/ProcessStart.h"
@@ -38,6 +37,19 @@ std::string WithProgramName(const std::string& key, const InfoSettings& info) {
   return ReplaceAll(UpdateText(key), "PROG_NAME", info.programName);
 }
 
+// A question the user answers, or with forced an attention box that cannot be closed and says
+// what will happen; true when the step may go ahead. The pause lets the box's window go first.
+bool AskOrTell(const std::string& text, bool forced, const BoxLook& look, std::uint32_t pauseMs) {
+  bool go = true;
+  if (forced) {
+    ShowAttentionBox(2, text, look.attention, look.buttons, look.charset);
+  } else {
+    go = AskYesNo(0, text, look.confirm, look.buttons, look.charset);
+  }
+  YieldWait(0, pauseMs);
+  return go;
+}
+
 // The download offer; true when the download may go ahead.
 bool OfferDownload(const InfoSettings& info, const BoxLook& look) {
   if (!InfoSwitch(kTransientConfirmDownload) || State().checkMode == kCheckRunning) return true;
@@ -47,29 +59,14 @@ bool OfferDownload(const InfoSettings& info, const BoxLook& look) {
   const std::string text = ReplaceAll(
       DownloadOfferText(texts, InfoSwitch(kTransientConfirmInstall), forced), "PROG_NAME",
       info.programName);
-  bool go = true;
-  if (forced) {
-    ShowAttentionBox(2, text, look.attention, look.buttons, look.charset);
-  } else {
-    go = AskYesNo(0, text, look.confirm, look.buttons, look.charset);
-  }
-  YieldWait(0, 500);
-  return go;
+  return AskOrTell(text, forced, look, 500);
 }
 
 // The install question after the download; true when the install may go ahead.
 bool ConfirmInstall(const InfoSettings& info, const BoxLook& look) {
   if (!InfoSwitch(kTransientConfirmInstall) || State().checkMode == kCheckRunning) return true;
   const bool forced = InfoSwitch(kTransientConfirmInstallForce);
-  const std::string text = WithProgramName(forced ? "s20" : "s14", info);
-  bool go = true;
-  if (forced) {
-    ShowAttentionBox(2, text, look.attention, look.buttons, look.charset);
-  } else {
-    go = AskYesNo(0, text, look.confirm, look.buttons, look.charset);
-  }
-  YieldWait(0, 100);
-  return go;
+  return AskOrTell(WithProgramName(forced ? "s20" : "s14", info), forced, look, 100);
 }
 
 void ApplyShutDown(ShutDownMethod method, const std::string& product) {
@@ -134,6 +131,14 @@ void RestartProduct(const std::string& product) {
                "RestartProcess", error);
 }
 
+// The product's program as "RunningProcess" names it, with the path macros over the ORIGINAL
+// file's folders expanded.
+std::string ProductPath() {
+  const OriginalSettings o = OriginalNow();
+  SetInstallFolders(o.targetDir, o.sharedDir, o.auxiliaryDir);
+  return ExpandPathMacros(Trim(InfoNow().runningProcess));
+}
+
 // The steps after the download offer was accepted; true when the installer reported success.
 bool FetchAndInstall(const AgentWindow& window, const InfoSettings& info, const BoxLook& look) {
   State().stage = kStageFetchingFile;
@@ -148,8 +153,7 @@ bool FetchAndInstall(const AgentWindow& window, const InfoSettings& info, const 
   const std::string product = ProductPath();
   const bool restart = ShutDownProduct(info, product, look) && InfoSwitch(kTransientRestartProcess);
   // The file that was fetched and checked is the one that runs and goes.
-  const std::string installer =
-      JoinPath(FolderPart(ProgramFullPath()), FileNamePart(info.nameOfUpdateFile));
+  const std::string installer = ProgramFolderFile(FileNamePart(info.nameOfUpdateFile));
   const bool ok = RunInstaller(window, installer);
   if (ok) WriteOriginal(Ini(), Files().original, OriginalWrite::kVersionOriginal, info.versionNew);
   DeleteFileA(installer.c_str());
@@ -179,12 +183,5 @@ bool PerformAutoUpdate(const AgentWindow& window) {
   LogMsg(std::string("PerformAutoUpdate() - END    Result=") + (ok ? "TRUE" : "FALSE"));
   return ok;
 }
-
-std::string ProductPath() {
-  const OriginalSettings o = OriginalNow();
-  SetInstallFolders(o.targetDir, o.sharedDir, o.auxiliaryDir);
-  return ExpandPathMacros(Trim(InfoNow().runningProcess));
-}
-
 
 }  // namespace agent

@@ -2,8 +2,6 @@
 // notice of a release that is only announced, and the agent's own restart after an update.
 #pragma once
 
-#include <string>
-
 struct AgentWindow;
 
 namespace agent {
@@ -14,8 +12,5 @@ bool PerformAutoUpdate(const AgentWindow& window);
 void PerformAutoInform(const AgentWindow& window);
 // Starts the plain agent again (it makes a new working copy) and closes this one.
 void ReStartAutoUpdateExe(const AgentWindow& window);
-// The product's program as "RunningProcess" names it, with the folder macros of the ORIGINAL
-// file's folders expanded.
-std::string ProductPath();
 
 }  // namespace agent

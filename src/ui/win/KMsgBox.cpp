@@ -14,6 +14,7 @@
 #include "ui/KMsgBoxLayout.h"
 #include "ui/KMsgBoxOptions.h"
 #include "ui/MsgMarkup.h"
+#include "ui/win/BoxWindowClass.h"
 #include "ui/win/RichEditLibrary.h"
 #include "util/KDebug.h"
 #include "util/MessagePump.h"
@@ -182,18 +183,6 @@ LRESULT CALLBACK BoxProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
       break;
   }
   return DefWindowProcA(wnd, msg, wp, lp);
-}
-
-bool RegisterBoxClass(HINSTANCE instance) {
-  WNDCLASSA wc{};
-  wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-  wc.lpfnWndProc = BoxProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // the arrow
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kClassName;
-  // A box opened while another one is open finds the class still there.
-  return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 // ---- The text control -----------------------------------------------------------------------
@@ -367,7 +356,7 @@ int ShowMessageBox(int mode, const std::string& text, const std::string& caption
   // This box's own reference to the library, given back when it has closed.
   const win::UniqueModule boxReference(LoadLibraryA(kRichEditLibrary));
   const HINSTANCE instance = GetModuleHandleA(nullptr);
-  RegisterBoxClass(instance);
+  RegisterBoxWindowClass(instance, BoxProc, kClassName);
   b.box = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kClassName, caption.c_str(),
                           WS_VISIBLE | WS_CAPTION | WS_SYSMENU, -100, -100, 10, 10, b.owner,
                           nullptr, instance, &b);

@@ -9,6 +9,7 @@
 
 #include "ui/NoticeLayout.h"
 #include "ui/NoticeLink.h"
+#include "ui/win/BoxWindowClass.h"
 #include "ui/win/RichEditLibrary.h"
 #include "util/KDebug.h"
 #include "util/SysInfoRules.h"
@@ -127,17 +128,6 @@ LRESULT CALLBACK NoticeProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(wnd, msg, wp, lp);
 }
 
-bool RegisterNoticeClass(HINSTANCE instance) {
-  WNDCLASSA wc{};
-  wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-  wc.lpfnWndProc = NoticeProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // the arrow
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kClassName;
-  return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
 void CreateTextArea(OpenNotice& n, const std::string& content, HINSTANCE instance) {
   const notice::Layout l = LayoutOf(n.window, n);
   n.text = CreateWindowExA(0, kRichEditClass, "", notice::kTextStyle, l.text.left, l.text.top,
@@ -193,7 +183,7 @@ bool ShowNoticeWindow(OpenNotice& n, HWND owner, const std::string& title,
                       int height) {
   LoadRichEditOnce();
   const HINSTANCE instance = GetModuleHandleA(nullptr);
-  RegisterNoticeClass(instance);
+  RegisterBoxWindowClass(instance, NoticeProc, kClassName);
   const ScreenPoint at = CenterInArea(
       {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, width, height);
   n.window = CreateWindowExA(WS_EX_DLGMODALFRAME, kClassName, title.c_str(), notice::kWindowStyle,
